@@ -1,0 +1,29 @@
+// tad3's entry: wires the dialogue to the console and to the standard
+// pseudo-random generator, seeded once with the current time.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "main3.h"
+#include "plataforma.h"
+
+int main() {
+  // Buffered console streams: the dialogue flushes only before it waits.
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
+
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  auto sorteio = [](int tamanho) {
+    return static_cast<int>(std::rand() / (RAND_MAX + 1.0) * tamanho);
+  };
+  Dialogo dialogo(std::cin, std::cout, sorteio, entrada_e_terminal());
+  const int status = dialogo.executar();
+
+  std::cout.flush();
+  if (!std::cout) {
+    std::fputs("tad3: nao foi possivel escrever na saida padrao\n", stderr);
+    return 1;
+  }
+  return status;
+}

@@ -1,0 +1,97 @@
+// tad3: a static sorted list of short texts.
+//
+// `elem` is one text of at most 49 characters in a fixed 50-character
+// buffer. `Lista` keeps up to 100 elements in ascending order, ignoring
+// letter case, inside one array of its own: it allocates nothing, copies
+// elements whole (all 50 characters, never by string copy) and never keeps
+// a pointer to a caller's element.
+//
+// Positions are 0-based. A search answers -1 for "not found", `Buscar` a
+// null pointer for "no such position" and `Remover` the empty text for a
+// refused removal. When the list is full (100 elements) `Inserir` answers
+// false and changes nothing. No operation prints an error or throws.
+//
+//   Lista lista;
+//   elem e;
+//   std::snprintf(e.info, sizeof e.info, "%s", "Teste de TADs");
+//   lista.Inserir(&e);            // true: the list now holds one element
+//   int p = lista.Localizar(&e);  // 0
+#ifndef TAD3_TAD3_H
+#define TAD3_TAD3_H
+
+#include <iosfwd>
+
+class elem {
+ public:
+  // A NUL-terminated text of at most 49 characters.
+  char info[50];
+
+  // Makes the empty text: sets info[0] to the terminator and leaves the
+  // other 49 characters as they are.
+  elem();
+
+  // Compares this text with b's ignoring case (A-Z fold to a-z, bytes
+  // compared as unsigned): negative, zero or positive as this text sorts
+  // before, equal to or after b's. Only the sign means anything.
+  // Requires: b is not null.
+  int compara(const elem* b) const;
+};
+
+class Lista {
+ public:
+  // The most elements a list holds; the array has one slot more, never
+  // filled.
+  static constexpr int MAXIMO = 100;
+
+  // Number of elements held, 0 to 100.
+  int nelem;
+  // A[0] .. A[nelem - 1] hold the elements in ascending order under
+  // elem::compara; the slots behind them are not elements.
+  elem A[MAXIMO + 1];
+
+  // An empty list whose 101 slots all hold the empty text.
+  Lista();
+
+  // The number of elements.
+  int Tamanho() const;
+  // The position of the last element; -1 when the list is empty.
+  int Fim() const;
+  // True when the list holds no element.
+  bool Lista_vazia() const;
+  // True when the list holds 100 elements.
+  bool Lista_cheia() const;
+
+  // Inserts a whole copy of *x at its sorted place and answers true; when
+  // the list is full, answers false and changes nothing. Equal elements
+  // keep their order of arrival, except that a text equal to its left
+  // neighbour ignoring case but smaller under the exact comparison goes
+  // in front of that neighbour. x is not kept. Requires: x is not null.
+  bool Inserir(const elem* x);
+
+  // Writes the elements in order, each followed by a newline, to standard
+  // output (std::cout) or to `saida`. An empty list writes nothing.
+  void Imprimir() const;
+  void Imprimir(std::ostream& saida) const;
+
+  // Recursive bisection over positions ini to fim, both included: the
+  // position of an element equal to *x ignoring case, or -1. Among several
+  // equal elements, whichever the bisection meets first. Requires: the
+  // range lies inside 0 .. Fim() (or is empty) and x is not null.
+  int busbin(int ini, int fim, const elem* x) const;
+
+  // busbin over the whole list: the position of an element equal to *x
+  // ignoring case, or -1. Requires: x is not null.
+  int Localizar(const elem* x) const;
+
+  // The element at position p, or null when p is outside 0 .. Fim(). The
+  // pointer is valid until the list next changes.
+  elem* Buscar(int p);
+  const elem* Buscar(int p) const;
+
+  // Removes the element at position p and returns a copy of it; the
+  // elements behind it move down by one. When p is outside 0 .. Fim(),
+  // returns the empty text and changes nothing.
+  elem Remover(int p);
+};
+
+#endif  // TAD3_TAD3_H

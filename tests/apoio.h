@@ -1,0 +1,54 @@
+// Small helpers shared by the unit tests.
+#ifndef TAD3_TESTS_APOIO_H
+#define TAD3_TESTS_APOIO_H
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "tad3.h"
+
+// An element holding `texto`; the bytes behind its terminator are all
+// `marca`, so that whole-element copies can be told apart.
+inline elem fazer(const std::string& texto, char marca = '#') {
+  elem e;
+  std::memset(e.info, marca, sizeof e.info);
+  std::memcpy(e.info, texto.c_str(), texto.size() + 1);
+  return e;
+}
+
+// A list built over storage that was filled with a known byte first, so
+// that every byte of the object is defined and a write into a slot that
+// no operation should touch shows up in a byte-for-byte comparison.
+class ListaMarcada {
+ public:
+  static constexpr unsigned char kPadrao = 0xA5;
+
+  ListaMarcada() {
+    std::memset(mem_, kPadrao, sizeof mem_);
+    lista_ = new (mem_) Lista;
+  }
+  ListaMarcada(const ListaMarcada&) = delete;
+  ListaMarcada& operator=(const ListaMarcada&) = delete;
+  ~ListaMarcada() { lista_->~Lista(); }
+
+  Lista& operator*() { return *lista_; }
+  Lista* operator->() { return lista_; }
+
+  // The object's bytes, for comparing before and after an operation.
+  std::vector<unsigned char> bytes() const { return {mem_, mem_ + sizeof mem_}; }
+
+ private:
+  alignas(Lista) unsigned char mem_[sizeof(Lista)];
+  Lista* lista_;
+};
+
+// The texts of the list, in list order.
+inline std::vector<std::string> textos(const Lista& lista) {
+  std::vector<std::string> v;
+  for (int i = 0; i < lista.Tamanho(); ++i) v.emplace_back(lista.A[i].info);
+  return v;
+}
+
+#endif  // TAD3_TESTS_APOIO_H

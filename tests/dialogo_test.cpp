@@ -1,0 +1,356 @@
+// The whole dialogue, run in-process over scripted answers and draws and
+// compared byte for byte with what a user sees.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "main3.h"
+
+namespace {
+
+const std::string kPedeN = "Digite o numero de elementos desejado para a lista: ";
+const std::string kConfirma = "\nDigite \"C\" para continuar: ";
+const std::string kPausa = "Pressione qualquer tecla para continuar. . . \n";
+const std::string kFimDaEntrada = "\n\aFim da entrada!\n";
+
+struct Execucao {
+  int status;
+  std::string saida;
+  std::vector<int> tamanhos;  // the sizes the draws were asked for
+};
+
+// Runs the dialogue on `entrada`, answering the draws from `sorteios` in
+// turn (0 once they run out).
+Execucao executar(const std::string& entrada, std::vector<int> sorteios = {}) {
+  std::istringstream in(entrada);
+  std::ostringstream out;
+  Execucao e{};
+  std::size_t proximo = 0;
+  Dialogo dialogo(
+      in, out,
+      [&](int tamanho) {
+        e.tamanhos.push_back(tamanho);
+        return proximo < sorteios.size() ? sorteios[proximo++] : 0;
+      },
+      false);
+  e.status = dialogo.executar();
+  e.saida = out.str();
+  return e;
+}
+
+// What the console shows, turned into what the program writes: the
+// user's answer and Enter after each confirm prompt are not the program's.
+std::string sem_respostas(std::string transcricao) {
+  const std::string eco = "continuar: c\n";
+  for (auto p = transcricao.find(eco); p != std::string::npos; p = transcricao.find(eco, p)) {
+    transcricao.erase(p + eco.size() - 2, 2);
+  }
+  return transcricao;
+}
+
+int ocorrencias(const std::string& texto, const std::string& trecho) {
+  int n = 0;
+  for (auto p = texto.find(trecho); p != std::string::npos; p = texto.find(trecho, p + 1)) ++n;
+  return n;
+}
+
+std::string respostas(int quantas) {
+  std::string s;
+  for (int i = 0; i < quantas; ++i) s += "c\n";
+  return s;
+}
+
+TEST(Dialogo, ContagemZeroTerminaCedo) {
+  // As the console shows it: the count line, an empty line, the bell and
+  // the closing text, and the prompt directly below.
+  const std::string console =
+      "Digite o numero de elementos desejado para a lista: 0\n"
+      "\n\aFim da execucao!\n"
+      "Digite \"C\" para continuar: c\n";
+  const std::string esperado = kPedeN + "\n\aFim da execucao!" + kConfirma;
+  ASSERT_EQ(sem_respostas(console), kPedeN + "0\n" + "\n\aFim da execucao!" + kConfirma);
+  for (const char* n : {"0", "-1", "-2147483648", "  -0"}) {
+    const Execucao e = executar(std::string(n) + "\nc\n");
+    EXPECT_EQ(e.status, 1) << n;
+    EXPECT_EQ(e.saida, esperado) << n;
+    EXPECT_TRUE(e.tamanhos.empty());
+  }
+}
+
+TEST(Dialogo, ContagemDoisComoNoExemplo) {
+  const std::string console =
+      "\n"
+      "LISTA DE FRASES:\n"
+      "Teste de TADs\n"
+      "\n"
+      "Digite \"C\" para continuar: c\n"
+      "\n"
+      "Depois da insercao numero 2,\n"
+      "A string inicial (\"Teste de TADs\") esta na posicao 2\n"
+      "\n"
+      "\n"
+      "INSERCAO FINALIZADA:\n"
+      "rpMKm jj WCEs\n"
+      "Teste de TADs\n"
+      "\n"
+      "Digite \"C\" para continuar: c\n"
+      "\n"
+      "\n"
+      "REMOCAO INICIALIZADA:\n"
+      "\n"
+      "Foi removida a string rpMKm jj WCEs\n"
+      "\n"
+      "LISTA DE FRASES:\n"
+      "Teste de TADs\n"
+      "\n"
+      "Digite \"C\" para continuar: c\n"
+      "\n"
+      "\n"
+      "Com chance de 100.000000% o programa acertou que a posicao da string inicial e' 1\n"
+      "dentre os 1 elementos existentes!\n"
+      "\n"
+      "Digite \"C\" para continuar: c\n";
+  const Execucao e = executar("2\nc\nc\nc\nc\n\n", {0, 0});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.saida, kPedeN + sem_respostas(console) + kPausa);
+  EXPECT_EQ(e.tamanhos, (std::vector<int>{2, 1}));
+}
+
+TEST(Dialogo, ContagemUmAcertaDePrimeira) {
+  const Execucao e = executar("1\nc\nc\nx", {0});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.saida, kPedeN + "\nINSERCAO FINALIZADA:\nTeste de TADs\n" + kConfirma + "\n" +
+                         "\nREMOCAO INICIALIZADA:\n" +
+                         "\nCom chance de 100.000000% o programa acertou que a posicao da string "
+                         "inicial e' 1\ndentre os 1 elementos existentes!\n" +
+                         kConfirma + kPausa);
+}
+
+TEST(Dialogo, TresFrasesAcertoNaPrimeira) {
+  const Execucao e = executar("3\n" + respostas(4), {2});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.saida.find("\nINSERCAO FINALIZADA:\nRMWTu po ZEFs\nrpMKm jj WCEs\nTeste de TADs\n"),
+            std::string::npos);
+  EXPECT_NE(e.saida.find("\nREMOCAO INICIALIZADA:\n\nCom chance de 33.333333% o programa acertou "
+                         "que a posicao da string inicial e' 3\ndentre os 3 elementos existentes!\n"),
+            std::string::npos);
+  EXPECT_EQ(ocorrencias(e.saida, "Foi removida"), 0);
+}
+
+TEST(Dialogo, CemFrasesEnchemALista) {
+  const Execucao e = executar("100\n" + respostas(101), {77});
+  EXPECT_EQ(e.status, 0);
+  // Where the initial phrase stands after each insertion.
+  const std::regex relato("Depois da insercao numero (\\d+),\nA string inicial \\(\"Teste de "
+                          "TADs\"\\) esta na posicao (\\d+)\n\n");
+  std::vector<std::pair<int, int>> posicoes;
+  for (std::sregex_iterator it(e.saida.begin(), e.saida.end(), relato), fim; it != fim; ++it) {
+    posicoes.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+  }
+  ASSERT_EQ(posicoes.size(), 99U);
+  const std::vector<std::pair<int, int>> primeiras{{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 6}};
+  const std::vector<std::pair<int, int>> seis(posicoes.begin(), posicoes.begin() + 6);
+  EXPECT_EQ(seis, primeiras);
+  EXPECT_EQ(posicoes.back(), std::make_pair(100, 78));
+  EXPECT_NE(e.saida.find("\nINSERCAO FINALIZADA:\n"), std::string::npos);
+  EXPECT_NE(e.saida.find("\nREMOCAO INICIALIZADA:\n\nCom chance de 1.000000% o programa acertou "
+                         "que a posicao da string inicial e' 78\ndentre os 100 elementos "
+                         "existentes!\n" +
+                         kConfirma + kPausa),
+            std::string::npos);
+  EXPECT_EQ(e.tamanhos, (std::vector<int>{100}));
+}
+
+TEST(Dialogo, MaisDeCemParaNaListaCheia) {
+  const Execucao e = executar("150\n" + respostas(101), {77});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.saida.find("\nINSERCAO FINALIZADA (A LISTA ESTA CHEIA):\n"), std::string::npos);
+  EXPECT_NE(e.saida.find("Depois da insercao numero 100,"), std::string::npos);
+  EXPECT_EQ(e.saida.find("Depois da insercao numero 101,"), std::string::npos);
+  EXPECT_NE(e.saida.find("e' 78\ndentre os 100 elementos"), std::string::npos);
+}
+
+TEST(Dialogo, CadaErroRemoveAFraseSorteadaAteAcertar) {
+  // Four phrases: pXalI vt fGGs, RMWTu po ZEFs, rpMKm jj WCEs, Teste de TADs.
+  const Execucao e = executar("4\n" + respostas(8), {2, 0, 1});
+  EXPECT_EQ(e.status, 0);
+  const std::string esperado =
+      "\nREMOCAO INICIALIZADA:\n"
+      "\nFoi removida a string rpMKm jj WCEs\n"
+      "\nLISTA DE FRASES:\npXalI vt fGGs\nRMWTu po ZEFs\nTeste de TADs\n" +
+      kConfirma + "\n" +
+      "\nFoi removida a string pXalI vt fGGs\n"
+      "\nLISTA DE FRASES:\nRMWTu po ZEFs\nTeste de TADs\n" +
+      kConfirma + "\n" +
+      "\nCom chance de 50.000000% o programa acertou que a posicao da string inicial e' 2\n"
+      "dentre os 2 elementos existentes!\n" +
+      kConfirma + kPausa;
+  const auto inicio = e.saida.find("\nREMOCAO INICIALIZADA:\n");
+  ASSERT_NE(inicio, std::string::npos);
+  EXPECT_EQ(e.saida.substr(inicio), esperado);
+  EXPECT_EQ(e.tamanhos, (std::vector<int>{4, 3, 2}));
+}
+
+TEST(Dialogo, SorteioForaDaListaEDobradoParaDentro) {
+  // 5 on a list of 2 is position 1, -1 is the last position.
+  for (int sorteio : {5, -1}) {
+    const Execucao e = executar("2\n" + respostas(3), {sorteio});
+    EXPECT_EQ(e.status, 0) << sorteio;
+    EXPECT_NE(e.saida.find("e' 2\ndentre os 2 elementos"), std::string::npos) << sorteio;
+  }
+}
+
+// ---- What the user types --------------------------------------------
+
+struct CasoResposta {
+  const char* nome;
+  std::string respostas;  // what follows the count line
+  bool aceita;
+};
+
+void PrintTo(const CasoResposta& c, std::ostream* os) { *os << c.nome; }
+
+class Resposta : public ::testing::TestWithParam<CasoResposta> {};
+
+// With a count of 1 the first confirm prompt closes the insertion phase;
+// an accepted answer there leads to the second prompt, where input ends.
+TEST_P(Resposta, AceitaSoUmCOuc) {
+  const CasoResposta& c = GetParam();
+  const Execucao e = executar("1\n" + c.respostas, {0});
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(ocorrencias(e.saida, kConfirma), c.aceita ? 2 : 1);
+  EXPECT_EQ(ocorrencias(e.saida, "REMOCAO INICIALIZADA"), c.aceita ? 1 : 0);
+  EXPECT_EQ(e.saida.substr(e.saida.size() - kFimDaEntrada.size()), kFimDaEntrada);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, Resposta,
+    ::testing::Values(
+        CasoResposta{"outra_letra", "x\n", false}, CasoResposta{"dois_c", "cc\n", false},
+        CasoResposta{"dois_C", "CC\n", false}, CasoResposta{"c_e_espaco", "c \n", false},
+        CasoResposta{"C_e_tab", "C\t\n", false}, CasoResposta{"nove_c", "ccccccccc\n", false},
+        CasoResposta{"dez_c", "cccccccccc\n", false},
+        CasoResposta{"linha_muito_longa", std::string(100000, 'c') + "\n", false},
+        CasoResposta{"cr_no_meio", "c\rc\n", false}, CasoResposta{"dois_cr", "c\r\r\n", false},
+        CasoResposta{"c_e_nulo", std::string("c\0\n", 3), false},
+        CasoResposta{"byte_alto", "\xe7\n", false}, CasoResposta{"c_minusculo", "c\n", true},
+        CasoResposta{"C_maiusculo", "C\n", true}, CasoResposta{"brancos_antes", "  \t c\n", true},
+        CasoResposta{"linhas_vazias_antes", "\n\n\n \nC\n", true},
+        CasoResposta{"crlf", "\r\n\r\nc\r\n", true}, CasoResposta{"sem_fim_de_linha", "c", true},
+        CasoResposta{"cr_no_fim_da_entrada", "c\r", true},
+        CasoResposta{"depois_de_ignoradas", "x\ncc\n" + std::string(5000, 'x') + "\nc\n", true},
+        CasoResposta{"depois_de_dez_c", "cccccccccc\nc\n", true}),
+    [](const ::testing::TestParamInfo<CasoResposta>& info) { return std::string(info.param.nome); });
+
+TEST(Dialogo, ORestoDaLinhaDaContagemEAPrimeiraResposta) {
+  struct {
+    const char* entrada;
+    bool passou;  // the first prompt took the rest of the count line
+  } casos[] = {{"2 c\n", true}, {"2c\n", true}, {"2\tC\r\n", true}, {"2 x\n", false},
+               {"2 cc\n", false}, {"2\n", false}, {"2\n\nc\n", true}};
+  for (const auto& c : casos) {
+    const Execucao e = executar(c.entrada, {0});
+    EXPECT_EQ(e.status, 1) << c.entrada;
+    EXPECT_EQ(ocorrencias(e.saida, "Depois da insercao numero 2,"), c.passou ? 1 : 0) << c.entrada;
+  }
+}
+
+TEST(Dialogo, ContagemInvalida) {
+  const std::string esperado = kPedeN + "\n\aNumero invalido!" + kConfirma;
+  for (const char* n : {"abc", "x2", "- 2", "+-2", "2147483648", "-2147483649",
+                        "99999999999999999999999999999999", "\x80"}) {
+    const Execucao e = executar(std::string(n) + "\nc\n");
+    EXPECT_EQ(e.status, 1) << n;
+    EXPECT_EQ(e.saida, esperado) << n;
+  }
+}
+
+TEST(Dialogo, ContagensValidasNosLimites) {
+  struct {
+    const char* n;
+    int sorteio;  // where the initial phrase stands at the end
+    const char* banner;
+  } casos[] = {{"+1", 0, "\nINSERCAO FINALIZADA:\n"},
+               {"0001", 0, "\nINSERCAO FINALIZADA:\n"},
+               {"2147483647", 77, "\nINSERCAO FINALIZADA (A LISTA ESTA CHEIA):\n"}};
+  for (const auto& c : casos) {
+    const Execucao e = executar(std::string(c.n) + "\n" + respostas(101), {c.sorteio});
+    EXPECT_EQ(e.status, 0) << c.n;
+    EXPECT_NE(e.saida.find(c.banner), std::string::npos) << c.n;
+  }
+}
+
+struct CasoFim {
+  const char* nome;
+  std::string entrada;
+  int status;
+  const char* ultimo;  // the last thing written before the end
+};
+
+void PrintTo(const CasoFim& c, std::ostream* os) { *os << c.nome; }
+
+class FimDaEntrada : public ::testing::TestWithParam<CasoFim> {};
+
+TEST_P(FimDaEntrada, TerminaNaHoraSemSucessoFalso) {
+  const CasoFim& c = GetParam();
+  const Execucao e = executar(c.entrada, {0, 0});
+  EXPECT_EQ(e.status, c.status);
+  const std::string fim = c.status == 0 ? kConfirma + kPausa : std::string(c.ultimo) + kFimDaEntrada;
+  ASSERT_GE(e.saida.size(), fim.size());
+  EXPECT_EQ(e.saida.substr(e.saida.size() - fim.size()), fim);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pontos, FimDaEntrada,
+    ::testing::Values(
+        CasoFim{"entrada_vazia", "", 1, "lista: "},
+        CasoFim{"so_brancos", " \n\t\r\n", 1, "lista: "},
+        CasoFim{"so_o_sinal", "-", 1, "lista: "},
+        CasoFim{"na_contagem_zero", "0\n", 1, "continuar: "},
+        CasoFim{"na_contagem_invalida", "abc\n", 1, "continuar: "},
+        CasoFim{"na_insercao", "2\n", 1, "Teste de TADs\n\nDigite \"C\" para continuar: "},
+        CasoFim{"no_fim_da_insercao", "2\nc\n", 1, "rpMKm jj WCEs\nTeste de TADs\n" "\nDigite \"C\" para continuar: "},
+        CasoFim{"na_remocao", "2\nc\nc\n", 1, "LISTA DE FRASES:\nTeste de TADs\n\nDigite \"C\" para continuar: "},
+        CasoFim{"na_ultima_confirmacao", "1\nc\n", 1, "elementos existentes!\n\nDigite \"C\" para continuar: "},
+        CasoFim{"na_espera_final", "1\nc\nc\n", 0, ""},
+        CasoFim{"na_espera_final_sem_quebra", "1\nc\nc", 0, ""}),
+    [](const ::testing::TestParamInfo<CasoFim>& info) { return std::string(info.param.nome); });
+
+// ---- Output that cannot be written -----------------------------------
+
+// A stream buffer that takes `limite` bytes and then fails every write.
+class SaidaLimitada : public std::streambuf {
+ public:
+  explicit SaidaLimitada(std::size_t limite) : limite_(limite) {}
+  std::string escrito;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (escrito.size() >= limite_) return traits_type::eof();
+    escrito += traits_type::to_char_type(c);
+    return c;
+  }
+
+ private:
+  std::size_t limite_;
+};
+
+TEST(Dialogo, SaidaQueFalhaTerminaComErro) {
+  for (std::size_t limite : {0, 10, 60, 200, 400}) {
+    SaidaLimitada buffer(limite);
+    std::ostream out(&buffer);
+    std::istringstream in("2\nc\nc\nc\nc\n\n");
+    Dialogo dialogo(in, out, [](int) { return 0; }, false);
+    EXPECT_EQ(dialogo.executar(), 1) << limite;
+    // It stopped at the first wait after the failure instead of reading on.
+    EXPECT_LT(in.tellg(), std::streampos(12)) << limite;
+  }
+}
+
+}  // namespace

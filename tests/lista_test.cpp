@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apoio.h"
+#include "tad3.h"
+
+namespace {
+
+using Textos = std::vector<std::string>;
+
+// The 100 distinct texts "e000" .. "e099", in order.
+std::string numerado(int i) {
+  char t[8];
+  std::snprintf(t, sizeof t, "e%03d", i);
+  return t;
+}
+
+// True for a slot of a ListaMarcada that no operation has written since
+// the list was built: the empty text, then the storage's pattern.
+bool intocado(const elem& slot) {
+  if (slot.info[0] != '\0') return false;
+  for (int i = 1; i < 50; ++i) {
+    if (static_cast<unsigned char>(slot.info[i]) != ListaMarcada::kPadrao) return false;
+  }
+  return true;
+}
+
+void encher(Lista& lista) {
+  for (int i = 0; i < Lista::MAXIMO; ++i) {
+    const elem e = fazer(numerado(i));
+    ASSERT_TRUE(lista.Inserir(&e));
+  }
+}
+
+void inserir_todos(Lista& lista, const Textos& t) {
+  for (const auto& s : t) {
+    const elem e = fazer(s);
+    ASSERT_TRUE(lista.Inserir(&e));
+  }
+}
+
+std::string impresso(const Lista& lista) {
+  std::ostringstream saida;
+  lista.Imprimir(saida);
+  return saida.str();
+}
+
+TEST(ListaNova, EstaVaziaENaoImprimeNada) {
+  ListaMarcada lista;
+  EXPECT_EQ(lista->Tamanho(), 0);
+  EXPECT_EQ(lista->Fim(), -1);
+  EXPECT_TRUE(lista->Lista_vazia());
+  EXPECT_FALSE(lista->Lista_cheia());
+  EXPECT_EQ(impresso(*lista), "");
+  for (const elem& slot : lista->A) EXPECT_EQ(slot.info[0], '\0');
+}
+
+TEST(Inserir, NaListaVaziaVaiParaAPosicaoZero) {
+  ListaMarcada lista;
+  const elem e = fazer("meio", '1');
+  EXPECT_TRUE(lista->Inserir(&e));
+  EXPECT_EQ(lista->Tamanho(), 1);
+  EXPECT_EQ(std::memcmp(lista->A[0].info, e.info, sizeof e.info), 0);
+}
+
+struct CasoPosicao {
+  const char* nome;
+  Textos antes;
+  const char* novo;
+  Textos depois;
+};
+
+void PrintTo(const CasoPosicao& c, std::ostream* os) { *os << c.nome; }
+
+class InserirNaOrdem : public ::testing::TestWithParam<CasoPosicao> {};
+
+TEST_P(InserirNaOrdem, PoeOElementoEmSeuLugar) {
+  const CasoPosicao& c = GetParam();
+  ListaMarcada lista;
+  inserir_todos(*lista, c.antes);
+  const elem e = fazer(c.novo);
+  EXPECT_TRUE(lista->Inserir(&e));
+  EXPECT_EQ(textos(*lista), c.depois);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, InserirNaOrdem,
+    ::testing::Values(
+        CasoPosicao{"frente", {"b", "c", "d"}, "A", {"A", "b", "c", "d"}},
+        CasoPosicao{"fim", {"b", "c", "d"}, "E", {"b", "c", "d", "E"}},
+        CasoPosicao{"meio", {"b", "d", "f"}, "C", {"b", "C", "d", "f"}},
+        CasoPosicao{"vazio_na_frente", {"a", "b"}, "", {"", "a", "b"}},
+        CasoPosicao{"prefixo_antes", {"abc", "abd"}, "ab", {"ab", "abc", "abd"}},
+        CasoPosicao{"ordem_de_chegada_qualquer", {"d", "a", "c", "b"}, "B0", {"a", "b", "B0", "c", "d"}},
+        // Case variants: one step of exact comparison with the left neighbour.
+        CasoPosicao{"variante_menor_antes", {"a", "abc", "z"}, "Abc", {"a", "Abc", "abc", "z"}},
+        CasoPosicao{"variante_maior_depois", {"a", "ABC", "z"}, "abc", {"a", "ABC", "abc", "z"}},
+        CasoPosicao{"terceira_menor_so_passa_a_ultima", {"abc", "Abc"}, "ABC", {"Abc", "ABC", "abc"}},
+        CasoPosicao{"terceira_maior_fica_atras", {"ABC", "Abc"}, "abc", {"ABC", "Abc", "abc"}}),
+    [](const ::testing::TestParamInfo<CasoPosicao>& info) { return std::string(info.param.nome); });
+
+TEST(Inserir, TextosIdenticosGuardamAOrdemDeChegada) {
+  ListaMarcada lista;
+  inserir_todos(*lista, {"a", "z"});
+  for (char marca : {'1', '2', '3'}) {
+    const elem e = fazer("mesmo", marca);
+    ASSERT_TRUE(lista->Inserir(&e));
+  }
+  ASSERT_EQ(textos(*lista), (Textos{"a", "mesmo", "mesmo", "mesmo", "z"}));
+  // The bytes behind the terminator travel with each whole copy.
+  EXPECT_EQ(lista->A[1].info[49], '1');
+  EXPECT_EQ(lista->A[2].info[49], '2');
+  EXPECT_EQ(lista->A[3].info[49], '3');
+}
+
+TEST(Inserir, CopiaOElementoInteiroSemTocarNosVizinhos) {
+  ListaMarcada lista;
+  const std::string longo(49, 'm');
+  inserir_todos(*lista, {"z"});
+  const elem e = fazer(longo, '\0');
+  ASSERT_TRUE(lista->Inserir(&e));  // goes in front, moving "z" up
+  EXPECT_EQ(std::memcmp(lista->A[0].info, e.info, sizeof e.info), 0);
+  EXPECT_STREQ(lista->A[1].info, "z");
+  EXPECT_EQ(lista->A[1].info[49], '#');
+  // The slot behind the last element was never written.
+  EXPECT_TRUE(intocado(lista->A[2]));
+}
+
+TEST(Inserir, PodeReceberUmElementoDaPropriaLista) {
+  ListaMarcada lista;
+  inserir_todos(*lista, {"a", "b", "c"});
+  EXPECT_TRUE(lista->Inserir(&lista->A[0]));
+  EXPECT_EQ(textos(*lista), (Textos{"a", "a", "b", "c"}));
+}
+
+TEST(Inserir, ACentesimaEncheEACentesimaPrimeiraERecusada) {
+  ListaMarcada lista;
+  for (int i = Lista::MAXIMO - 1; i >= 0; --i) {  // every one goes to the front
+    EXPECT_FALSE(lista->Lista_cheia());
+    const elem e = fazer(numerado(i));
+    ASSERT_TRUE(lista->Inserir(&e));
+  }
+  EXPECT_TRUE(lista->Lista_cheia());
+  EXPECT_EQ(lista->Tamanho(), 100);
+  EXPECT_EQ(lista->Fim(), 99);
+  for (int i = 0; i < Lista::MAXIMO; ++i) EXPECT_EQ(lista->A[i].info, numerado(i));
+
+  const std::vector<unsigned char> antes = lista.bytes();
+  for (const char* texto : {"", "e050", "zzz"}) {
+    const elem e = fazer(texto);
+    EXPECT_FALSE(lista->Inserir(&e)) << texto;
+    EXPECT_EQ(lista.bytes(), antes) << texto;
+  }
+  // The 101st slot is never filled.
+  EXPECT_TRUE(intocado(lista->A[Lista::MAXIMO]));
+}
+
+TEST(Imprimir, EscreveCadaTextoNumaLinhaEmOrdem) {
+  ListaMarcada lista;
+  inserir_todos(*lista, {"beta", "Alfa", "gama"});
+  EXPECT_EQ(impresso(*lista), "Alfa\nbeta\ngama\n");
+
+  ::testing::internal::CaptureStdout();
+  lista->Imprimir();
+  std::cout.flush();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Alfa\nbeta\ngama\n");
+}
+
+// ---- Search ----------------------------------------------------------
+
+TEST(Localizar, NaListaVaziaNaoAcha) {
+  ListaMarcada lista;
+  const elem e = fazer("");
+  EXPECT_EQ(lista->Localizar(&e), -1);
+}
+
+TEST(Localizar, NaListaDeUmElemento) {
+  ListaMarcada lista;
+  inserir_todos(*lista, {"Teste de TADs"});
+  struct {
+    const char* texto;
+    int posicao;
+  } casos[] = {{"Teste de TADs", 0}, {"TESTE DE TADS", 0}, {"teste de tads", 0},
+               {"Teste", -1},        {"A", -1},            {"Z", -1}};
+  for (const auto& c : casos) {
+    const elem e = fazer(c.texto);
+    EXPECT_EQ(lista->Localizar(&e), c.posicao) << c.texto;
+  }
+}
+
+class ListaCheia : public ::testing::Test {
+ protected:
+  void SetUp() override { encher(*lista); }
+  ListaMarcada lista;
+};
+
+TEST_F(ListaCheia, AchaCadaElementoInclusiveNasPontas) {
+  for (int i = 0; i < Lista::MAXIMO; ++i) {
+    const elem e = fazer(numerado(i));
+    EXPECT_EQ(lista->Localizar(&e), i) << numerado(i);
+  }
+  const elem maiusculo = fazer("E099");
+  EXPECT_EQ(lista->Localizar(&maiusculo), 99);
+}
+
+TEST_F(ListaCheia, TextoAusenteDaMenosUm) {
+  // Before all, after all, and between every pair of neighbours.
+  for (const char* texto : {"", "a", "e", "e0", "e100", "f", "\xff"}) {
+    const elem e = fazer(texto);
+    EXPECT_EQ(lista->Localizar(&e), -1) << texto;
+  }
+  for (int i = 0; i < Lista::MAXIMO; ++i) {
+    const elem e = fazer(numerado(i) + "5");
+    EXPECT_EQ(lista->Localizar(&e), -1) << numerado(i) << "5";
+  }
+}
+
+TEST(Localizar, VarianteDeCaixaAchaUmaDelas) {
+  ListaMarcada lista;
+  inserir_todos(*lista, {"a", "b", "c", "mesmo", "MESMO", "x", "y"});
+  const elem e = fazer("Mesmo");
+  const int p = lista->Localizar(&e);
+  EXPECT_TRUE(p == 3 || p == 4) << p;
+}
+
+// ---- Access by position and removal ----------------------------------
+
+TEST(Buscar, ForaDaListaDaNulo) {
+  ListaMarcada vazia;
+  EXPECT_EQ(vazia->Buscar(0), nullptr);
+  EXPECT_EQ(vazia->Buscar(-1), nullptr);
+
+  ListaMarcada lista;
+  inserir_todos(*lista, {"a", "b", "c"});
+  const Lista& so_leitura = *lista;
+  for (int p : {-1, 3, 4, -2147483647 - 1, 2147483647}) {
+    EXPECT_EQ(lista->Buscar(p), nullptr) << p;
+    EXPECT_EQ(so_leitura.Buscar(p), nullptr) << p;
+  }
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_EQ(lista->Buscar(p), &lista->A[p]);
+    EXPECT_EQ(so_leitura.Buscar(p), &lista->A[p]);
+  }
+}
+
+TEST(Remover, ForaDaListaDaOTextoVazioENaoMudaNada) {
+  ListaMarcada vazia;
+  const std::vector<unsigned char> nada = vazia.bytes();
+  EXPECT_STREQ(vazia->Remover(0).info, "");
+  EXPECT_EQ(vazia.bytes(), nada);
+
+  ListaMarcada lista;
+  inserir_todos(*lista, {"a", "b", "c"});
+  const std::vector<unsigned char> antes = lista.bytes();
+  for (int p : {-1, 3, lista->Tamanho() + 1, -2147483647 - 1, 2147483647}) {
+    EXPECT_STREQ(lista->Remover(p).info, "") << p;
+    EXPECT_EQ(lista.bytes(), antes) << p;
+  }
+}
+
+TEST(Remover, UnicoElementoDeixaAListaVazia) {
+  ListaMarcada lista;
+  const elem e = fazer("so", '7');
+  ASSERT_TRUE(lista->Inserir(&e));
+  const elem r = lista->Remover(0);
+  EXPECT_EQ(std::memcmp(r.info, e.info, sizeof e.info), 0);
+  EXPECT_TRUE(lista->Lista_vazia());
+}
+
+TEST_F(ListaCheia, RemoverNaFrenteMoveTodosOsOutros) {
+  const elem r = lista->Remover(0);
+  EXPECT_STREQ(r.info, "e000");
+  EXPECT_EQ(r.info[49], '#');  // a whole copy
+  ASSERT_EQ(lista->Tamanho(), 99);
+  for (int i = 0; i < 99; ++i) EXPECT_EQ(lista->A[i].info, numerado(i + 1));
+  EXPECT_FALSE(lista->Lista_cheia());
+}
+
+TEST_F(ListaCheia, RemoverNoFimNaoMoveNada) {
+  const std::vector<unsigned char> antes = lista.bytes();
+  const elem r = lista->Remover(lista->Fim());
+  EXPECT_STREQ(r.info, "e099");
+  EXPECT_EQ(lista->Tamanho(), 99);
+  std::vector<unsigned char> depois = lista.bytes();
+  // Only the count changed.
+  std::memcpy(depois.data() + offsetof(Lista, nelem), &antes[offsetof(Lista, nelem)], sizeof(int));
+  EXPECT_EQ(depois, antes);
+}
+
+TEST_F(ListaCheia, RemoverNoMeioGuardaAOrdem) {
+  EXPECT_STREQ(lista->Remover(50).info, "e050");
+  EXPECT_STREQ(lista->Remover(50).info, "e051");
+  ASSERT_EQ(lista->Tamanho(), 98);
+  EXPECT_STREQ(lista->A[49].info, "e049");
+  EXPECT_STREQ(lista->A[50].info, "e052");
+  EXPECT_STREQ(lista->A[97].info, "e099");
+}
+
+}  // namespace

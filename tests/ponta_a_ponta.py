@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the built tad3 with piped input.
+
+Usage: ponta_a_ponta.py PROGRAM [--windows] [EMULATOR...]
+
+Each case pipes answers into the program and checks its standard output
+byte for byte, its exit status and its standard error. With --windows the
+program is a Windows build (run through EMULATOR, e.g. wine): its CRLF line
+ends are turned into LF before comparing, the final wait is the command
+interpreter's own "pause" (whatever it writes is not checked), and
+standard error is not read, since the emulator writes there too.
+"""
+import os
+import re
+import subprocess
+import sys
+
+PEDE_N = "Digite o numero de elementos desejado para a lista: "
+CONFIRMA = '\nDigite "C" para continuar: '
+PAUSA = "Pressione qualquer tecla para continuar. . . \n"
+
+
+def rodar(comando, entrada, windows, **kwargs):
+    r = subprocess.run(comando, input=entrada, capture_output=True, timeout=120, **kwargs)
+    saida = r.stdout.decode("latin-1")
+    if windows:
+        saida = saida.replace("\r\n", "\n")
+    return r.returncode, saida, r.stderr.decode("latin-1")
+
+
+def final(dialogo, windows):
+    """The expected output of a complete run: the dialogue, then the wait."""
+    return re.escape(dialogo) + (r"(?s:.*)" if windows else re.escape(PAUSA))
+
+
+def fim_completo(relato):
+    return (
+        "\nCom chance de %s%% o programa acertou que a posicao da string inicial e' %d\n"
+        "dentre os %d elementos existentes!\n" % relato
+    ) + CONFIRMA
+
+
+INSERCAO_DE_2 = (
+    PEDE_N
+    + "\nLISTA DE FRASES:\nTeste de TADs\n"
+    + CONFIRMA
+    + "\nDepois da insercao numero 2,\n"
+    + 'A string inicial ("Teste de TADs") esta na posicao 2\n\n'
+    + "\nINSERCAO FINALIZADA:\nrpMKm jj WCEs\nTeste de TADs\n"
+    + CONFIRMA
+    + "\n\nREMOCAO INICIALIZADA:\n"
+)
+
+# name, input, expected status, expected output as a regular expression
+# (None: checked by its own function below).
+CASOS = [
+    (
+        "contagem_zero",
+        b"0\nc\n",
+        1,
+        lambda w: re.escape(PEDE_N + "\n\aFim da execucao!" + CONFIRMA),
+    ),
+    (
+        "contagem_negativa_com_crlf",
+        b"-5\r\n\r\nC\r\n",
+        1,
+        lambda w: re.escape(PEDE_N + "\n\aFim da execucao!" + CONFIRMA),
+    ),
+    (
+        "contagem_invalida",
+        b"abc\nc\n",
+        1,
+        lambda w: re.escape(PEDE_N + "\n\aNumero invalido!" + CONFIRMA),
+    ),
+    (
+        "entrada_vazia",
+        b"",
+        1,
+        lambda w: re.escape(PEDE_N + "\n\aFim da entrada!\n"),
+    ),
+    (
+        "fim_na_insercao",
+        b"2\n",
+        1,
+        lambda w: re.escape(PEDE_N + "\nLISTA DE FRASES:\nTeste de TADs\n" + CONFIRMA + "\n\aFim da entrada!\n"),
+    ),
+    (
+        "contagem_um",
+        b"1\nc\nc\nx",
+        0,
+        lambda w: final(
+            PEDE_N
+            + "\nINSERCAO FINALIZADA:\nTeste de TADs\n"
+            + CONFIRMA
+            + "\n\nREMOCAO INICIALIZADA:\n"
+            + fim_completo(("100.000000", 1, 1)),
+            w,
+        ),
+    ),
+    (
+        "contagem_dois",
+        b"2\nc\nc\nc\nc\nx",
+        0,
+        # The draw is random: it misses "rpMKm jj WCEs" first, or hits at once.
+        lambda w: "(?:%s|%s)"
+        % (
+            final(
+                INSERCAO_DE_2
+                + "\nFoi removida a string rpMKm jj WCEs\n"
+                + "\nLISTA DE FRASES:\nTeste de TADs\n"
+                + CONFIRMA
+                + "\n"
+                + fim_completo(("100.000000", 1, 1)),
+                w,
+            ),
+            final(INSERCAO_DE_2 + fim_completo(("50.000000", 2, 2)), w),
+        ),
+    ),
+]
+
+
+def listagens_em_ordem(saida):
+    """Every listing of phrases in the output is sorted ignoring case."""
+    for bloco in re.findall(r"(?:LISTA DE FRASES|INSERCAO FINALIZADA[^:\n]*):\n((?:[^\n]+\n)*)", saida):
+        frases = bloco.splitlines()
+        if frases != sorted(frases, key=str.lower):
+            return False
+    return True
+
+
+def contagem_cem(comando, windows):
+    status, saida, _ = rodar(comando, b"100\n" + b"c\n" * 300 + b"x", windows)
+    problemas = []
+    if status != 0:
+        problemas.append("status %d" % status)
+    if "Depois da insercao numero 100,\nA string inicial (\"Teste de TADs\") esta na posicao 78\n" not in saida:
+        problemas.append("relato da insercao 100")
+    if "\nINSERCAO FINALIZADA:\n" not in saida or "A LISTA ESTA CHEIA" in saida:
+        problemas.append("banner")
+    if not re.search(r"o programa acertou que a posicao da string inicial e' \d+\ndentre os \d+ elementos", saida):
+        problemas.append("anuncio")
+    if not listagens_em_ordem(saida):
+        problemas.append("listagem fora de ordem")
+    return problemas
+
+
+def saida_cheia(comando):
+    """Output that cannot be written: non-zero status, one line on stderr."""
+    if not os.path.exists("/dev/full"):
+        return []
+    with open("/dev/full", "wb") as cheio:
+        r = subprocess.run(comando, input=b"1\nc\nc\nx", stdout=cheio, stderr=subprocess.PIPE, timeout=60)
+    erro = r.stderr.decode("latin-1")
+    problemas = []
+    if r.returncode == 0:
+        problemas.append("status 0 com a saida cheia")
+    if erro.count("\n") != 1 or not erro.endswith("\n"):
+        problemas.append("stderr %r" % erro)
+    return problemas
+
+
+def main():
+    args = sys.argv[1:]
+    windows = "--windows" in args
+    args = [a for a in args if a != "--windows"]
+    programa, emulador = args[0], args[1:]
+    comando = emulador + [programa]
+    falhas = 0
+
+    for nome, entrada, status_esperado, padrao in CASOS:
+        status, saida, erro = rodar(comando, entrada, windows)
+        problemas = []
+        if status != status_esperado:
+            problemas.append("status %d, esperado %d" % (status, status_esperado))
+        if not re.fullmatch(padrao(windows), saida):
+            problemas.append("saida %r" % saida)
+        if not windows and erro:
+            problemas.append("stderr %r" % erro)
+        falhas += relatar(nome, problemas)
+
+    falhas += relatar("contagem_cem", contagem_cem(comando, windows))
+    if not windows:
+        falhas += relatar("saida_cheia", saida_cheia(comando))
+
+    total = len(CASOS) + 1 + (0 if windows else 1)
+    print("%d passed, %d failed" % (total - falhas, falhas))
+    return 1 if falhas else 0
+
+
+def relatar(nome, problemas):
+    print("%s %s" % ("FALHOU" if problemas else "ok", nome))
+    for p in problemas:
+        print("    " + p)
+    return 1 if problemas else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
