@@ -38,8 +38,8 @@ TEST(Alocacao, AListaNaoAlocaDepoisDeConstruida) {
 
 TEST(Alocacao, OContadorVeAlocacoes) {
   const long antes = alocacoes;
-  auto* p = new int(1);
-  delete p;
+  void* p = ::operator new(16);  // a direct call, which no optimiser removes
+  ::operator delete(p);
   EXPECT_EQ(alocacoes, antes + 1);
 }
 
