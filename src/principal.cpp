@@ -9,8 +9,10 @@
 #include "plataforma.h"
 
 int main() {
-  // Buffered console streams: the dialogue flushes only before it waits.
-  std::ios::sync_with_stdio(false);
+  // Standard output is written in whole blocks, on a terminal too: the
+  // dialogue flushes it itself when it is about to wait for the user.
+  // (std::cout writes through stdout, so both share this buffer.)
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   std::cin.tie(nullptr);
 
   std::srand(static_cast<unsigned>(std::time(nullptr)));
