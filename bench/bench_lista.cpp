@@ -1,0 +1,220 @@
+// What the list and a whole run cost, each beside the same work done a
+// way a user could pick instead, so that every figure is a ratio measured
+// in one run (bench/razoes.py prints them).
+//
+//   Lista_*  the sorted static list        Vetor_*  std::vector of 50-char
+//                                                   arrays, std::upper_bound /
+//                                                   lower_bound, insert, erase
+//   Execucao a whole dialogue, count 100    Piso     the same bytes written
+//                                                   with the same flushes
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main3.h"
+#include "plataforma.h"
+#include "tad3.h"
+
+namespace {
+
+using Texto = std::array<char, 50>;
+
+bool menor(const Texto& a, const Texto& b) { return comparar_sem_caixa(a.data(), b.data()) < 0; }
+
+// The 100 phrases of the sequence, the initial one first.
+std::vector<elem> frases() {
+  std::vector<elem> f(100);
+  std::strcpy(f[0].info, "Teste de TADs");
+  for (std::size_t i = 1; i < f.size(); ++i) {
+    f[i] = f[i - 1];
+    gerar(&f[i], 13);
+  }
+  return f;
+}
+
+std::vector<Texto> como_textos(const std::vector<elem>& f) {
+  std::vector<Texto> t(f.size());
+  for (std::size_t i = 0; i < f.size(); ++i) std::memcpy(t[i].data(), f[i].info, 50);
+  return t;
+}
+
+Lista lista_cheia(const std::vector<elem>& f) {
+  Lista l;
+  for (const elem& e : f) l.Inserir(&e);
+  return l;
+}
+
+std::vector<Texto> vetor_cheio(const std::vector<Texto>& t) {
+  std::vector<Texto> v;
+  v.reserve(100);
+  for (const Texto& x : t) v.insert(std::upper_bound(v.begin(), v.end(), x, menor), x);
+  return v;
+}
+
+// ---- Filling an empty list with the 100 phrases ----------------------
+
+void Lista_Encher(benchmark::State& state) {
+  const std::vector<elem> f = frases();
+  Lista l;
+  for (auto _ : state) {
+    l.nelem = 0;  // empty again, without building a new list
+    for (const elem& e : f) l.Inserir(&e);
+    benchmark::DoNotOptimize(l.A);
+  }
+}
+BENCHMARK(Lista_Encher);
+
+void Vetor_Encher(benchmark::State& state) {
+  const std::vector<Texto> t = como_textos(frases());
+  std::vector<Texto> v;
+  v.reserve(100);
+  for (auto _ : state) {
+    v.clear();
+    for (const Texto& x : t) v.insert(std::upper_bound(v.begin(), v.end(), x, menor), x);
+    benchmark::DoNotOptimize(v.data());
+  }
+}
+BENCHMARK(Vetor_Encher);
+
+// ---- Searching a full list for each of its 100 phrases ---------------
+
+void Lista_Localizar(benchmark::State& state) {
+  const std::vector<elem> f = frases();
+  const Lista l = lista_cheia(f);
+  for (auto _ : state) {
+    for (const elem& e : f) benchmark::DoNotOptimize(l.Localizar(&e));
+  }
+}
+BENCHMARK(Lista_Localizar);
+
+void Vetor_Localizar(benchmark::State& state) {
+  const std::vector<Texto> t = como_textos(frases());
+  const std::vector<Texto> v = vetor_cheio(t);
+  for (auto _ : state) {
+    for (const Texto& x : t) {
+      const auto p = std::lower_bound(v.begin(), v.end(), x, menor);
+      const bool achou = p != v.end() && !menor(x, *p);
+      benchmark::DoNotOptimize(achou ? p - v.begin() : -1);
+    }
+  }
+}
+BENCHMARK(Vetor_Localizar);
+
+// ---- Reaching each of 100 positions ----------------------------------
+
+void Lista_Buscar(benchmark::State& state) {
+  Lista l = lista_cheia(frases());
+  for (auto _ : state) {
+    for (int p = 0; p < 100; ++p) benchmark::DoNotOptimize(l.Buscar(p));
+  }
+}
+BENCHMARK(Lista_Buscar);
+
+void Vetor_Buscar(benchmark::State& state) {
+  std::vector<Texto> v = vetor_cheio(como_textos(frases()));
+  for (auto _ : state) {
+    for (int p = 0; p < 100; ++p) {
+      Texto* t = p >= 0 && p < static_cast<int>(v.size()) ? &v[p] : nullptr;
+      benchmark::DoNotOptimize(t);
+    }
+  }
+}
+BENCHMARK(Vetor_Buscar);
+
+// ---- Emptying a full list from the front: a copy of the full list, then
+// Remover(0) (erase(begin())) 100 times -------------------------------
+
+void Lista_RemoverFrente(benchmark::State& state) {
+  const Lista cheia = lista_cheia(frases());
+  Lista l;
+  for (auto _ : state) {
+    l = cheia;
+    while (!l.Lista_vazia()) benchmark::DoNotOptimize(l.Remover(0));
+  }
+}
+BENCHMARK(Lista_RemoverFrente);
+
+void Vetor_RemoverFrente(benchmark::State& state) {
+  const std::vector<Texto> cheio = vetor_cheio(como_textos(frases()));
+  std::vector<Texto> v;
+  v.reserve(100);
+  for (auto _ : state) {
+    v = cheio;
+    while (!v.empty()) {
+      Texto removido = v.front();
+      benchmark::DoNotOptimize(removido);
+      v.erase(v.begin());
+    }
+  }
+}
+BENCHMARK(Vetor_RemoverFrente);
+
+// ---- A whole run ------------------------------------------------------
+
+// A count of 100, every answer C, every draw 0: 99 insertions, then 77
+// removals before the initial phrase is hit at position 0.
+std::string entrada_cem() {
+  std::string s = "100\n";
+  for (int i = 0; i < 300; ++i) s += "c\n";
+  return s;
+}
+
+// Records where the dialogue flushes.
+class Gravador : public std::stringbuf {
+ public:
+  std::vector<std::size_t> cortes;
+
+ protected:
+  int sync() override {
+    cortes.push_back(str().size());
+    return 0;
+  }
+};
+
+void Execucao(benchmark::State& state) {
+  const std::string entrada = entrada_cem();
+  std::ofstream nulo("/dev/null", std::ios::binary);
+  for (auto _ : state) {
+    std::istringstream in(entrada);
+    Dialogo dialogo(
+        in, nulo, [](int) { return 0; }, false);
+    benchmark::DoNotOptimize(dialogo.executar());
+  }
+}
+BENCHMARK(Execucao);
+
+void Piso(benchmark::State& state) {
+  // The same bytes, cut where the dialogue flushes.
+  Gravador gravador;
+  std::ostream gravado(&gravador);
+  std::istringstream in(entrada_cem());
+  Dialogo(
+      in, gravado, [](int) { return 0; }, false)
+      .executar();
+  const std::string tudo = gravador.str();
+  std::vector<std::string> pedacos;
+  std::size_t inicio = 0;
+  for (std::size_t corte : gravador.cortes) {
+    pedacos.push_back(tudo.substr(inicio, corte - inicio));
+    inicio = corte;
+  }
+  std::ofstream nulo("/dev/null", std::ios::binary);
+  for (auto _ : state) {
+    for (const std::string& p : pedacos) {
+      nulo.write(p.data(), static_cast<std::streamsize>(p.size()));
+      nulo.flush();
+    }
+  }
+  state.counters["descargas"] = static_cast<double>(pedacos.size());
+}
+BENCHMARK(Piso);
+
+}  // namespace
+
+BENCHMARK_MAIN();
