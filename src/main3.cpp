@@ -258,9 +258,8 @@ bool Dialogo::fase_remocao(Lista* teste, const elem* ini, elem* x) {
 void Dialogo::anunciar(int r, int tamanho) {
   char chance[32];
   std::snprintf(chance, sizeof chance, "%.6f", 100.0 / tamanho);
-  out_ << "\nCom chance de " << chance
-       << "% o programa acertou que a posicao da string inicial e' " << r + 1 << "\ndentre os "
-       << tamanho << " elementos existentes!\n";
+  out_ << "\nCom chance de " << chance << "% o programa acertou que a posicao da string inicial e' "
+       << r + 1 << "\ndentre os " << tamanho << " elementos existentes!\n";
 }
 
 int Dialogo::sortear(int tamanho) {

@@ -9,8 +9,9 @@
 // Compares two NUL-terminated texts ignoring letter case: A-Z fold to a-z
 // and the bytes are compared as unsigned values, so a byte of 128 or more
 // sorts after 'z'. Returns a negative number, zero or a positive number;
-// only the sign means anything. This is strcasecmp, or _stricmp on
-// Windows, both in the "C" locale that the program never changes.
+// only the sign means anything. This is strcasecmp in the "C" locale,
+// which the program never changes; on Windows the same rule written out,
+// as _stricmp has it in that locale.
 int comparar_sem_caixa(const char* a, const char* b);
 
 // True when standard input is a terminal (a console on Windows).

@@ -53,9 +53,9 @@ TEST(Aleatorio, InsercoesERemocoesBatemComAReferencia) {
       ASSERT_EQ(lista->Inserir(&e), cabia);
       if (cabia) referencia.push_back(t);
       // Found exactly when a text equal ignoring case is held.
-      const bool presente = std::any_of(referencia.begin(), referencia.end(), [&t](const std::string& r) {
-        return comparar_sem_caixa(r.c_str(), t.c_str()) == 0;
-      });
+      const bool presente = std::any_of(
+          referencia.begin(), referencia.end(),
+          [&t](const std::string& r) { return comparar_sem_caixa(r.c_str(), t.c_str()) == 0; });
       const int p = lista->Localizar(&e);
       ASSERT_EQ(p >= 0, presente);
       if (presente) {

@@ -136,9 +136,10 @@ TEST(Dialogo, TresFrasesAcertoNaPrimeira) {
   EXPECT_EQ(e.status, 0);
   EXPECT_NE(e.saida.find("\nINSERCAO FINALIZADA:\nRMWTu po ZEFs\nrpMKm jj WCEs\nTeste de TADs\n"),
             std::string::npos);
-  EXPECT_NE(e.saida.find("\nREMOCAO INICIALIZADA:\n\nCom chance de 33.333333% o programa acertou "
-                         "que a posicao da string inicial e' 3\ndentre os 3 elementos existentes!\n"),
-            std::string::npos);
+  EXPECT_NE(
+      e.saida.find("\nREMOCAO INICIALIZADA:\n\nCom chance de 33.333333% o programa acertou "
+                   "que a posicao da string inicial e' 3\ndentre os 3 elementos existentes!\n"),
+      std::string::npos);
   EXPECT_EQ(ocorrencias(e.saida, "Foi removida"), 0);
 }
 
@@ -146,8 +147,9 @@ TEST(Dialogo, CemFrasesEnchemALista) {
   const Execucao e = executar("100\n" + respostas(101), {77});
   EXPECT_EQ(e.status, 0);
   // Where the initial phrase stands after each insertion.
-  const std::regex relato("Depois da insercao numero (\\d+),\nA string inicial \\(\"Teste de "
-                          "TADs\"\\) esta na posicao (\\d+)\n\n");
+  const std::regex relato(
+      "Depois da insercao numero (\\d+),\nA string inicial \\(\"Teste de "
+      "TADs\"\\) esta na posicao (\\d+)\n\n");
   std::vector<std::pair<int, int>> posicoes;
   for (std::sregex_iterator it(e.saida.begin(), e.saida.end(), relato), fim; it != fim; ++it) {
     posicoes.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
@@ -245,13 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoResposta{"cr_no_fim_da_entrada", "c\r", true},
         CasoResposta{"depois_de_ignoradas", "x\ncc\n" + std::string(5000, 'x') + "\nc\n", true},
         CasoResposta{"depois_de_dez_c", "cccccccccc\nc\n", true}),
-    [](const ::testing::TestParamInfo<CasoResposta>& info) { return std::string(info.param.nome); });
+    [](const ::testing::TestParamInfo<CasoResposta>& info) {
+      return std::string(info.param.nome);
+    });
 
 TEST(Dialogo, ORestoDaLinhaDaContagemEAPrimeiraResposta) {
   struct {
     const char* entrada;
     bool passou;  // the first prompt took the rest of the count line
-  } casos[] = {{"2 c\n", true}, {"2c\n", true}, {"2\tC\r\n", true}, {"2 x\n", false},
+  } casos[] = {{"2 c\n", true},   {"2c\n", true}, {"2\tC\r\n", true}, {"2 x\n", false},
                {"2 cc\n", false}, {"2\n", false}, {"2\n\nc\n", true}};
   for (const auto& c : casos) {
     const Execucao e = executar(c.entrada, {0});
@@ -300,25 +304,30 @@ TEST_P(FimDaEntrada, TerminaNaHoraSemSucessoFalso) {
   const CasoFim& c = GetParam();
   const Execucao e = executar(c.entrada, {0, 0});
   EXPECT_EQ(e.status, c.status);
-  const std::string fim = c.status == 0 ? kConfirma + kPausa : std::string(c.ultimo) + kFimDaEntrada;
+  const std::string fim =
+      c.status == 0 ? kConfirma + kPausa : std::string(c.ultimo) + kFimDaEntrada;
   ASSERT_GE(e.saida.size(), fim.size());
   EXPECT_EQ(e.saida.substr(e.saida.size() - fim.size()), fim);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pontos, FimDaEntrada,
-    ::testing::Values(
-        CasoFim{"entrada_vazia", "", 1, "lista: "},
-        CasoFim{"so_brancos", " \n\t\r\n", 1, "lista: "},
-        CasoFim{"so_o_sinal", "-", 1, "lista: "},
-        CasoFim{"na_contagem_zero", "0\n", 1, "continuar: "},
-        CasoFim{"na_contagem_invalida", "abc\n", 1, "continuar: "},
-        CasoFim{"na_insercao", "2\n", 1, "Teste de TADs\n\nDigite \"C\" para continuar: "},
-        CasoFim{"no_fim_da_insercao", "2\nc\n", 1, "rpMKm jj WCEs\nTeste de TADs\n" "\nDigite \"C\" para continuar: "},
-        CasoFim{"na_remocao", "2\nc\nc\n", 1, "LISTA DE FRASES:\nTeste de TADs\n\nDigite \"C\" para continuar: "},
-        CasoFim{"na_ultima_confirmacao", "1\nc\n", 1, "elementos existentes!\n\nDigite \"C\" para continuar: "},
-        CasoFim{"na_espera_final", "1\nc\nc\n", 0, ""},
-        CasoFim{"na_espera_final_sem_quebra", "1\nc\nc", 0, ""}),
+    ::testing::Values(CasoFim{"entrada_vazia", "", 1, "lista: "},
+                      CasoFim{"so_brancos", " \n\t\r\n", 1, "lista: "},
+                      CasoFim{"so_o_sinal", "-", 1, "lista: "},
+                      CasoFim{"na_contagem_zero", "0\n", 1, "continuar: "},
+                      CasoFim{"na_contagem_invalida", "abc\n", 1, "continuar: "},
+                      CasoFim{"na_insercao", "2\n", 1,
+                              "Teste de TADs\n\nDigite \"C\" para continuar: "},
+                      CasoFim{"no_fim_da_insercao", "2\nc\n", 1,
+                              "rpMKm jj WCEs\nTeste de TADs\n"
+                              "\nDigite \"C\" para continuar: "},
+                      CasoFim{"na_remocao", "2\nc\nc\n", 1,
+                              "LISTA DE FRASES:\nTeste de TADs\n\nDigite \"C\" para continuar: "},
+                      CasoFim{"na_ultima_confirmacao", "1\nc\n", 1,
+                              "elementos existentes!\n\nDigite \"C\" para continuar: "},
+                      CasoFim{"na_espera_final", "1\nc\nc\n", 0, ""},
+                      CasoFim{"na_espera_final_sem_quebra", "1\nc\nc", 0, ""}),
     [](const ::testing::TestParamInfo<CasoFim>& info) { return std::string(info.param.nome); });
 
 // ---- Output that cannot be written -----------------------------------
@@ -346,7 +355,8 @@ TEST(Dialogo, SaidaQueFalhaTerminaComErro) {
     SaidaLimitada buffer(limite);
     std::ostream out(&buffer);
     std::istringstream in("2\nc\nc\nc\nc\n\n");
-    Dialogo dialogo(in, out, [](int) { return 0; }, false);
+    Dialogo dialogo(
+        in, out, [](int) { return 0; }, false);
     EXPECT_EQ(dialogo.executar(), 1) << limite;
     // It stopped at the first wait after the failure instead of reading on.
     EXPECT_LT(in.tellg(), std::streampos(12)) << limite;

@@ -31,10 +31,15 @@ TEST(Gerador, FrasesConhecidasDaSequencia) {
     int numero;  // 1 is the initial phrase
     const char* frase;
   } casos[] = {
-      {2, "rpMKm jj WCEs"}, {3, "RMWTu po ZEFs"}, {4, "pXalI vt fGGs"},
-      {5, "PckuQ 7y iIHs"}, {6, "nnuLY J8 lKIs"}, {7, "zyOUa PI oMJs"},
+      {2, "rpMKm jj WCEs"},
+      {3, "RMWTu po ZEFs"},
+      {4, "pXalI vt fGGs"},
+      {5, "PckuQ 7y iIHs"},
+      {6, "nnuLY J8 lKIs"},
+      {7, "zyOUa PI oMJs"},
       // The first whose making depends on signed 8-bit wrap-around.
-      {8, "NLYmi VN rOKs"}, {100, "fbaM9 V8 5gss"},
+      {8, "NLYmi VN rOKs"},
+      {100, "fbaM9 V8 5gss"},
   };
   for (const auto& c : casos) EXPECT_EQ(f[c.numero - 1], c.frase) << "frase " << c.numero;
 }
@@ -77,8 +82,8 @@ TEST(Gerador, LetrasEDigitosFicamLetrasEDigitos) {
       if (b == ' ') {
         EXPECT_EQ(str.info[i], ' ');
       } else {
-        EXPECT_TRUE(letra_ou_digito(str.info[i])) << b << " na posicao " << i << " deu "
-                                                   << static_cast<int>(str.info[i]);
+        EXPECT_TRUE(letra_ou_digito(str.info[i]))
+            << b << " na posicao " << i << " deu " << static_cast<int>(str.info[i]);
       }
     }
   }

@@ -97,11 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPosicao{"meio", {"b", "d", "f"}, "C", {"b", "C", "d", "f"}},
         CasoPosicao{"vazio_na_frente", {"a", "b"}, "", {"", "a", "b"}},
         CasoPosicao{"prefixo_antes", {"abc", "abd"}, "ab", {"ab", "abc", "abd"}},
-        CasoPosicao{"ordem_de_chegada_qualquer", {"d", "a", "c", "b"}, "B0", {"a", "b", "B0", "c", "d"}},
+        CasoPosicao{
+            "ordem_de_chegada_qualquer", {"d", "a", "c", "b"}, "B0", {"a", "b", "B0", "c", "d"}},
         // Case variants: one step of exact comparison with the left neighbour.
         CasoPosicao{"variante_menor_antes", {"a", "abc", "z"}, "Abc", {"a", "Abc", "abc", "z"}},
         CasoPosicao{"variante_maior_depois", {"a", "ABC", "z"}, "abc", {"a", "ABC", "abc", "z"}},
-        CasoPosicao{"terceira_menor_so_passa_a_ultima", {"abc", "Abc"}, "ABC", {"Abc", "ABC", "abc"}},
+        CasoPosicao{
+            "terceira_menor_so_passa_a_ultima", {"abc", "Abc"}, "ABC", {"Abc", "ABC", "abc"}},
         CasoPosicao{"terceira_maior_fica_atras", {"ABC", "Abc"}, "abc", {"ABC", "Abc", "abc"}}),
     [](const ::testing::TestParamInfo<CasoPosicao>& info) { return std::string(info.param.nome); });
 
@@ -186,8 +188,12 @@ TEST(Localizar, NaListaDeUmElemento) {
   struct {
     const char* texto;
     int posicao;
-  } casos[] = {{"Teste de TADs", 0}, {"TESTE DE TADS", 0}, {"teste de tads", 0},
-               {"Teste", -1},        {"A", -1},            {"Z", -1}};
+  } casos[] = {{"Teste de TADs", 0},
+               {"TESTE DE TADS", 0},
+               {"teste de tads", 0},
+               {"Teste", -1},
+               {"A", -1},
+               {"Z", -1}};
   for (const auto& c : casos) {
     const elem e = fazer(c.texto);
     EXPECT_EQ(lista->Localizar(&e), c.posicao) << c.texto;
