@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #else
+#include <poll.h>
 #include <strings.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #endif
 
 #ifdef _WIN32
@@ -52,9 +54,39 @@ bool entrada_e_terminal() { return isatty(STDIN_FILENO) != 0; }
 
 namespace {
 
+// The signals that can still end the process while the terminal is raw
+// (its own keys no longer send any).
+sigset_t sinais_de_fim() {
+  sigset_t sinais;
+  sigemptyset(&sinais);
+  for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&sinais, s);
+  return sinais;
+}
+
+// Waits until a key can be read or one of `sinais` (held back) is
+// pending; reads the key, if any.
+void esperar_tecla_ou_sinal(const sigset_t& sinais) {
+  for (;;) {
+    pollfd entrada{STDIN_FILENO, POLLIN, 0};
+    const int prontos = poll(&entrada, 1, 200);  // look at the signals 5 times a second
+    if (prontos > 0) {
+      char tecla = 0;
+      static_cast<void>(read(STDIN_FILENO, &tecla, 1));  // a key, or the end of input
+      return;
+    }
+    if (prontos < 0 && errno != EINTR) return;
+    sigset_t pendentes;
+    sigpending(&pendentes);
+    for (int s = 1; s < 32; ++s) {  // the standard signals
+      if (sigismember(&sinais, s) == 1 && sigismember(&pendentes, s) == 1) return;
+    }
+  }
+}
+
 // Reads one key press from the terminal on standard input: no line mode,
 // no echo and no signal keys (Ctrl-C is a key like any other). The
-// terminal's settings are put back before returning, whatever happened.
+// terminal's settings are put back before returning, and a signal sent
+// meanwhile to end the process is held back until they are.
 void ler_tecla_crua() {
   termios antes{};
   if (tcgetattr(STDIN_FILENO, &antes) != 0) return;
@@ -63,14 +95,13 @@ void ler_tecla_crua() {
   crua.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
   crua.c_cc[VMIN] = 1;
   crua.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &crua) == 0) {
-    char tecla = 0;
-    ssize_t lidos = 0;
-    do {
-      lidos = read(STDIN_FILENO, &tecla, 1);
-    } while (lidos < 0 && errno == EINTR);
-  }
+
+  const sigset_t sinais = sinais_de_fim();
+  sigset_t anteriores;
+  sigprocmask(SIG_BLOCK, &sinais, &anteriores);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &crua) == 0) esperar_tecla_ou_sinal(sinais);
   tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+  sigprocmask(SIG_SETMASK, &anteriores, nullptr);  // a held-back signal acts now
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ import fcntl
 import os
 import pty
 import select
+import signal
 import subprocess
 import sys
 import termios
@@ -94,6 +95,36 @@ class Sessao:
         os.close(self.escravo)
 
 
+def sinal_na_espera(programa, contagem, sinal):
+    """A signal that ends the program during the final wait leaves the
+    terminal as it was before."""
+    s = Sessao(programa)
+    try:
+        antes = termios.tcgetattr(s.escravo)
+        s.ler_ate(PEDE_N)
+        s.digitar(contagem + b"\n")
+        while True:
+            s.ler_ate(CONFIRMA)
+            ultima = b"elementos existentes!" in s.novo()
+            s.digitar(b"c\n")
+            if ultima:
+                break
+        s.ler_ate(PAUSA)
+        if not s.ainda_espera():
+            raise Falha("terminou sem esperar pela tecla final")
+        s.processo.send_signal(sinal)
+        status = s.esperar_fim()
+        depois = termios.tcgetattr(s.escravo)
+        problemas = []
+        if status != -sinal:
+            problemas.append("status %d, esperado %d" % (status, -sinal))
+        if depois != antes:
+            problemas.append("o terminal mudou: %r -> %r" % (antes, depois))
+        return problemas
+    finally:
+        s.fechar()
+
+
 def sessao_completa(programa, contagem, tecla):
     s = Sessao(programa)
     try:
@@ -144,14 +175,16 @@ def main():
         print("sem pseudo-terminal aqui (%s): nada a testar" % erro)
         return 77
     casos = [
-        ("tecla_comum", b"3", b"x"),
-        ("ctrl_c_e_uma_tecla", b"1", b"\x03"),
-        ("espaco", b"2", b" "),
+        ("tecla_comum", sessao_completa, b"3", b"x"),
+        ("ctrl_c_e_uma_tecla", sessao_completa, b"1", b"\x03"),
+        ("espaco", sessao_completa, b"2", b" "),
+        ("sigterm_na_espera", sinal_na_espera, b"1", signal.SIGTERM),
+        ("sighup_na_espera", sinal_na_espera, b"1", signal.SIGHUP),
     ]
     falhas = 0
-    for nome, contagem, tecla in casos:
+    for nome, caso, contagem, tecla in casos:
         try:
-            problemas = sessao_completa(programa, contagem, tecla)
+            problemas = caso(programa, contagem, tecla)
         except Falha as f:
             problemas = [str(f)]
         print("%s %s" % ("FALHOU" if problemas else "ok", nome))
