@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char kFraseInicial[] = "Teste de TADs";
-
 // ---- Phrase generator -------------------------------------------------
 
 // Adds d to the signed 8-bit value c with 8-bit wrap-around: a sum of 128
@@ -144,6 +142,10 @@ void gerar(elem* str, int l) {
   str->info[l] = '\0';
 }
 
+int posicao_sorteada(int valor, int maximo, int tamanho) {
+  return static_cast<int>(valor / (maximo + 1.0) * tamanho);
+}
+
 Dialogo::Dialogo(std::istream& in, std::ostream& out, Sorteio sorteio, bool terminal)
     : in_(in), out_(out), sorteio_(std::move(sorteio)), terminal_(terminal) {}
 
@@ -166,8 +168,9 @@ int Dialogo::executar() {
   }
   if (n <= 0) return sair("\n\aFim da execucao!");
 
-  std::snprintf(str->info, sizeof str->info, "%s", kFraseInicial);
-  std::snprintf(ini->info, sizeof ini->info, "%s", kFraseInicial);
+  constexpr char frase_inicial[] = "Teste de TADs";
+  std::snprintf(str->info, sizeof str->info, "%s", frase_inicial);
+  std::snprintf(ini->info, sizeof ini->info, "%s", frase_inicial);
   if (!teste->Inserir(str.get())) return sair("\n\aErro na insercao!\n");
   if (!fase_insercao(teste.get(), str.get(), ini.get(), n)) return 1;
   if (!fase_remocao(teste.get(), ini.get(), x.get())) return 1;

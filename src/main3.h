@@ -30,6 +30,13 @@ using Sorteio = std::function<int(int tamanho)>;
 // character below '0' there for ever) nor for longer phrases.
 void gerar(elem* str, int l);
 
+// Scales a value of a pseudo-random generator whose values run from 0 to
+// maximo (rand() and RAND_MAX) to a position from 0 to tamanho - 1: the
+// value divided by maximo + 1, times tamanho, truncated. Every position
+// gets the same number of the generator's values, give or take one.
+// Requires: 0 <= valor <= maximo and tamanho >= 1.
+int posicao_sorteada(int valor, int maximo, int tamanho);
+
 class Dialogo {
  public:
   // A dialogue that reads answers from `in`, writes to `out` and draws

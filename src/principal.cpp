@@ -16,9 +16,7 @@ int main() {
   std::cin.tie(nullptr);
 
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  auto sorteio = [](int tamanho) {
-    return static_cast<int>(std::rand() / (RAND_MAX + 1.0) * tamanho);
-  };
+  auto sorteio = [](int tamanho) { return posicao_sorteada(std::rand(), RAND_MAX, tamanho); };
   Dialogo dialogo(std::cin, std::cout, sorteio, entrada_e_terminal());
   const int status = dialogo.executar();
 

@@ -2,6 +2,7 @@
 // compared byte for byte with what a user sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <streambuf>
@@ -361,6 +362,33 @@ TEST(Dialogo, SaidaQueFalhaTerminaComErro) {
     // It stopped at the first wait after the failure instead of reading on.
     EXPECT_LT(in.tellg(), std::streampos(12)) << limite;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PosicaoSorteada, CobreTodasAsPosicoesPorIgual) {
+  constexpr int kMaximo = 32767;  // RAND_MAX of the smallest generators
+  for (int tamanho : {1, 2, 3, 7, 64, 99, 100}) {
+    std::vector<int> vezes(tamanho, 0);
+    for (int valor = 0; valor <= kMaximo; ++valor) {
+      const int p = posicao_sorteada(valor, kMaximo, tamanho);
+      ASSERT_GE(p, 0);
+      ASSERT_LT(p, tamanho);
+      ++vezes[p];
+    }
+    const auto [menos, mais] = std::minmax_element(vezes.begin(), vezes.end());
+    EXPECT_LE(*mais - *menos, 1) << tamanho;
+    EXPECT_EQ(posicao_sorteada(kMaximo, kMaximo, tamanho), tamanho - 1);
+  }
+  // With three phrases, two positions get one value more than the third.
+  std::vector<int> tres(3, 0);
+  for (int valor = 0; valor <= kMaximo; ++valor) ++tres[posicao_sorteada(valor, kMaximo, 3)];
+  std::sort(tres.begin(), tres.end());
+  EXPECT_EQ(tres, (std::vector<int>{10922, 10923, 10923}));
+  // The largest generator range of all.
+  EXPECT_EQ(posicao_sorteada(2147483647, 2147483647, 100), 99);
 }
 
 }  // namespace
