@@ -7,7 +7,6 @@
 #include <io.h>
 
 #include <cstdlib>
-#include <cstring>
 #else
 #include <poll.h>
 #include <strings.h>

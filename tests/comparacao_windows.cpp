@@ -1,5 +1,5 @@
-// The case-insensitive comparison as the Windows build makes it (_stricmp),
-// checked where GoogleTest is not at hand: run under wine by the
+// The case-insensitive comparison as the Windows build makes it, checked
+// where GoogleTest is not at hand: run under wine by the
 // cross-build's tests. Prints one line per case that fails.
 #include <cstdio>
 

@@ -364,29 +364,30 @@ TEST(Dialogo, SaidaQueFalhaTerminaComErro) {
   }
 }
 
-}  // namespace
-
-namespace {
+// How many of the values 0 .. maximo each position gets.
+std::vector<int> vezes_por_posicao(int maximo, int tamanho) {
+  std::vector<int> vezes(tamanho, 0);
+  for (int valor = 0; valor <= maximo; ++valor) {
+    const int p = posicao_sorteada(valor, maximo, tamanho);
+    if (p < 0 || p >= tamanho) {
+      ADD_FAILURE() << valor << " deu a posicao " << p << " de " << tamanho;
+      break;
+    }
+    ++vezes[p];
+  }
+  return vezes;
+}
 
 TEST(PosicaoSorteada, CobreTodasAsPosicoesPorIgual) {
   constexpr int kMaximo = 32767;  // RAND_MAX of the smallest generators
   for (int tamanho : {1, 2, 3, 7, 64, 99, 100}) {
-    std::vector<int> vezes(tamanho, 0);
-    for (int valor = 0; valor <= kMaximo; ++valor) {
-      const int p = posicao_sorteada(valor, kMaximo, tamanho);
-      ASSERT_GE(p, 0);
-      ASSERT_LT(p, tamanho);
-      ++vezes[p];
-    }
+    const std::vector<int> vezes = vezes_por_posicao(kMaximo, tamanho);
     const auto [menos, mais] = std::minmax_element(vezes.begin(), vezes.end());
     EXPECT_LE(*mais - *menos, 1) << tamanho;
     EXPECT_EQ(posicao_sorteada(kMaximo, kMaximo, tamanho), tamanho - 1);
   }
   // With three phrases, two positions get one value more than the third.
-  std::vector<int> tres(3, 0);
-  for (int valor = 0; valor <= kMaximo; ++valor) ++tres[posicao_sorteada(valor, kMaximo, 3)];
-  std::sort(tres.begin(), tres.end());
-  EXPECT_EQ(tres, (std::vector<int>{10922, 10923, 10923}));
+  EXPECT_EQ(vezes_por_posicao(kMaximo, 3), (std::vector<int>{10923, 10923, 10922}));
   // The largest generator range of all.
   EXPECT_EQ(posicao_sorteada(2147483647, 2147483647, 100), 99);
 }

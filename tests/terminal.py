@@ -95,23 +95,37 @@ class Sessao:
         os.close(self.escravo)
 
 
+def ate_a_espera_final(s, contagem):
+    """Answers the count and every confirm prompt, checking that the
+    program waits at each, until it waits for the final key."""
+    s.ler_ate(PEDE_N)
+    if not s.ainda_espera():
+        raise Falha("terminou sem esperar pela contagem")
+    s.digitar(contagem + b"\n")
+    confirmacoes = 0
+    while True:
+        s.ler_ate(CONFIRMA)
+        confirmacoes += 1
+        if not s.ainda_espera():
+            raise Falha("terminou sem esperar pela confirmacao %d" % confirmacoes)
+        # The confirmation after the announcement of the hit is the last
+        # one before the final wait.
+        ultima = b"elementos existentes!" in s.novo()
+        s.digitar(b"c\n")
+        if ultima:
+            break
+    s.ler_ate(PAUSA)
+    if not s.ainda_espera():
+        raise Falha("terminou sem esperar pela tecla final")
+
+
 def sinal_na_espera(programa, contagem, sinal):
     """A signal that ends the program during the final wait leaves the
     terminal as it was before."""
     s = Sessao(programa)
     try:
         antes = termios.tcgetattr(s.escravo)
-        s.ler_ate(PEDE_N)
-        s.digitar(contagem + b"\n")
-        while True:
-            s.ler_ate(CONFIRMA)
-            ultima = b"elementos existentes!" in s.novo()
-            s.digitar(b"c\n")
-            if ultima:
-                break
-        s.ler_ate(PAUSA)
-        if not s.ainda_espera():
-            raise Falha("terminou sem esperar pela tecla final")
+        ate_a_espera_final(s, contagem)
         s.processo.send_signal(sinal)
         status = s.esperar_fim()
         depois = termios.tcgetattr(s.escravo)
@@ -129,25 +143,7 @@ def sessao_completa(programa, contagem, tecla):
     s = Sessao(programa)
     try:
         antes = termios.tcgetattr(s.escravo)
-        s.ler_ate(PEDE_N)
-        if not s.ainda_espera():
-            raise Falha("terminou sem esperar pela contagem")
-        s.digitar(contagem + b"\n")
-        confirmacoes = 0
-        while True:
-            s.ler_ate(CONFIRMA)
-            confirmacoes += 1
-            if not s.ainda_espera():
-                raise Falha("terminou sem esperar pela confirmacao %d" % confirmacoes)
-            # The confirmation after the announcement of the hit is the
-            # last one before the final wait.
-            ultima = b"elementos existentes!" in s.novo()
-            s.digitar(b"c\n")
-            if ultima:
-                break
-        s.ler_ate(PAUSA)
-        if not s.ainda_espera():
-            raise Falha("terminou sem esperar pela tecla final")
+        ate_a_espera_final(s, contagem)
         marca = len(s.tela)
         s.digitar(tecla)  # one key, no Enter
         status = s.esperar_fim()
