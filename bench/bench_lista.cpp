@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "comparacao.h"
+#include "gerador.h"
 #include "main3.h"
-#include "plataforma.h"
 #include "tad3.h"
 
 namespace {
@@ -165,25 +166,33 @@ std::string entrada_cem() {
   return s;
 }
 
-// Records where the dialogue flushes.
-class Gravador : public std::stringbuf {
- public:
-  std::vector<std::size_t> cortes;
+// An input over a text held elsewhere.
+Entrada::Leitor leitor_de(const std::string& texto) {
+  return [&texto, posicao = std::size_t{0}](char* destino, std::size_t n) mutable {
+    const std::size_t k = std::min(n, texto.size() - posicao);
+    std::memcpy(destino, texto.data() + posicao, k);
+    posicao += k;
+    return k;
+  };
+}
 
- protected:
-  int sync() override {
-    cortes.push_back(str().size());
-    return 0;
-  }
-};
+// Writes to /dev/null through the stream's own buffer, flushed per call.
+Saida::Escritor escritor_para(std::ofstream& nulo) {
+  return [&nulo](const char* dados, std::size_t n) {
+    nulo.write(dados, static_cast<std::streamsize>(n));
+    nulo.flush();
+    return static_cast<bool>(nulo);
+  };
+}
 
 void Execucao(benchmark::State& state) {
   const std::string entrada = entrada_cem();
   std::ofstream nulo("/dev/null", std::ios::binary);
   for (auto _ : state) {
-    std::istringstream in(entrada);
+    Entrada in(leitor_de(entrada));
+    Saida out(escritor_para(nulo));
     Dialogo dialogo(
-        in, nulo, [](int) { return 0; }, false);
+        in, out, [](int) { return 0; }, [&in] { in.ler(); });
     benchmark::DoNotOptimize(dialogo.executar());
   }
 }
@@ -191,19 +200,16 @@ BENCHMARK(Execucao);
 
 void Piso(benchmark::State& state) {
   // The same bytes, cut where the dialogue flushes.
-  Gravador gravador;
-  std::ostream gravado(&gravador);
-  std::istringstream in(entrada_cem());
-  Dialogo(
-      in, gravado, [](int) { return 0; }, false)
-      .executar();
-  const std::string tudo = gravador.str();
+  const std::string entrada = entrada_cem();
   std::vector<std::string> pedacos;
-  std::size_t inicio = 0;
-  for (std::size_t corte : gravador.cortes) {
-    pedacos.push_back(tudo.substr(inicio, corte - inicio));
-    inicio = corte;
-  }
+  Entrada in(leitor_de(entrada));
+  Saida out([&pedacos](const char* dados, std::size_t n) {
+    pedacos.emplace_back(dados, n);
+    return true;
+  });
+  Dialogo(
+      in, out, [](int) { return 0; }, [&in] { in.ler(); })
+      .executar();
   std::ofstream nulo("/dev/null", std::ios::binary);
   for (auto _ : state) {
     for (const std::string& p : pedacos) {

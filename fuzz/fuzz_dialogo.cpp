@@ -1,30 +1,25 @@
 // Fuzz target: the whole dialogue over arbitrary bytes.
 //
 // The first byte seeds the draws of the guessing game; the rest is what the
-// user types. Whatever the bytes, a run must end with status 0 or 1, write
-// a bounded amount of output, show every listing in order, and end with
-// status 0 only after the final wait. A violated property aborts, which
-// the fuzzer reports as a crash; the sanitizers catch the rest.
+// user types, handed out in pieces of a size the second byte picks. Whatever
+// the bytes, a run must end with a known outcome, write a bounded amount of
+// output, show every listing in order, and end complete exactly when the
+// final wait ran, once. A violated property aborts, which the fuzzer
+// reports as a crash; the sanitizers catch the rest.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 
+#include "comparacao.h"
 #include "main3.h"
-#include "plataforma.h"
 
 namespace {
 
 // The most a run can write: about 200 waits, each after at most one
 // listing of 100 phrases and a few lines of text.
 constexpr std::size_t kSaidaMaxima = 1 << 20;
-
-bool termina_com(const std::string& texto, const char* fim) {
-  const std::size_t n = std::strlen(fim);
-  return texto.size() >= n && texto.compare(texto.size() - n, n, fim) == 0;
-}
 
 // Every block of phrases that follows a listing header is in order,
 // ignoring case.
@@ -52,24 +47,41 @@ bool listagens_em_ordem(const std::string& saida) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   std::uint32_t estado = tamanho > 0 ? dados[0] : 0;
-  const std::string entrada =
-      tamanho > 0 ? std::string(reinterpret_cast<const char*>(dados) + 1, tamanho - 1) : "";
-  std::istringstream in(entrada);
-  std::ostringstream out;
+  const std::size_t pedaco = tamanho > 1 ? 1 + dados[1] % 64 : 4096;
+  const char* texto = reinterpret_cast<const char*>(dados) + (tamanho > 0 ? 1 : 0);
+  std::size_t resta = tamanho > 0 ? tamanho - 1 : 0;
+  Entrada in([&texto, &resta, pedaco](char* destino, std::size_t n) {
+    std::size_t k = resta < n ? resta : n;
+    if (k > pedaco) k = pedaco;
+    if (k > 0) std::memcpy(destino, texto, k);
+    texto += k;
+    resta -= k;
+    return k;
+  });
+  std::string saida;
+  Saida out([&saida](const char* bytes, std::size_t n) {
+    if (saida.size() + n > kSaidaMaxima) std::abort();
+    saida.append(bytes, n);
+    return true;
+  });
+  int esperas = 0;
   Dialogo dialogo(
       in, out,
       [&estado](int t) {
         estado = estado * 1103515245U + 12345U;
         return static_cast<int>((estado >> 16) % static_cast<std::uint32_t>(t));
       },
-      false);
-  const int status = dialogo.executar();
-  const std::string saida = out.str();
+      [&esperas, &in] {
+        ++esperas;
+        in.ler();
+      });
+  const Desfecho desfecho = dialogo.executar();
 
-  if (status != 0 && status != 1) std::abort();
-  if (saida.size() > kSaidaMaxima) std::abort();
+  if (desfecho != Desfecho::completo && desfecho != Desfecho::contagem_nula &&
+      desfecho != Desfecho::contagem_invalida && desfecho != Desfecho::fim_da_entrada) {
+    std::abort();  // output never fails here, and the list never refuses
+  }
   if (!listagens_em_ordem(saida)) std::abort();
-  const bool completa = termina_com(saida, "Pressione qualquer tecla para continuar. . . \n");
-  if ((status == 0) != completa) std::abort();
+  if ((desfecho == Desfecho::completo) != (esperas == 1) || esperas > 1) std::abort();
   return 0;
 }

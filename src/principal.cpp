@@ -1,29 +1,23 @@
-// tad3's entry: wires the dialogue to the console and to the standard
-// pseudo-random generator, seeded once with the current time.
+// tad3's entry: wires the dialogue to the console, to the standard
+// pseudo-random generator seeded once with the current time, and to the
+// platform's final wait; then turns how the run ended into the exit status.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
 
+#include "console.h"
 #include "main3.h"
-#include "plataforma.h"
 
 int main() {
-  // Standard output is written in whole blocks, on a terminal too: the
-  // dialogue flushes it itself when it is about to wait for the user.
-  // (std::cout writes through stdout, so both share this buffer.)
-  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
-  std::cin.tie(nullptr);
-
+  Entrada in(ler_entrada_padrao);
+  Saida out(escrever_saida_padrao);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   auto sorteio = [](int tamanho) { return posicao_sorteada(std::rand(), RAND_MAX, tamanho); };
-  Dialogo dialogo(std::cin, std::cout, sorteio, entrada_e_terminal());
-  const int status = dialogo.executar();
 
-  std::cout.flush();
-  if (!std::cout) {
+  Dialogo dialogo(in, out, sorteio, espera_do_console(in));
+  const Desfecho desfecho = dialogo.executar();
+  if (desfecho == Desfecho::falha_na_saida) {
     std::fputs("tad3: nao foi possivel escrever na saida padrao\n", stderr);
-    return 1;
   }
-  return status;
+  return status_de_saida(desfecho);
 }

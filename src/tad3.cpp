@@ -1,13 +1,17 @@
 #include "tad3.h"
 
+#include <cassert>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
-#include "plataforma.h"
+#include "comparacao.h"
 
 elem::elem() { info[0] = '\0'; }
 
-int elem::compara(const elem* b) const { return comparar_sem_caixa(info, b->info); }
+int elem::compara(const elem* b) const {
+  assert(b != nullptr);
+  return comparar_sem_caixa(info, b->info);
+}
 
 Lista::Lista() : nelem(0) {}
 
@@ -20,6 +24,7 @@ bool Lista::Lista_vazia() const { return nelem == 0; }
 bool Lista::Lista_cheia() const { return nelem == MAXIMO; }
 
 bool Lista::Inserir(const elem* x) {
+  assert(x != nullptr);
   // Work on a copy, so that x may even point into this list's own array.
   const elem novo = *x;
   if (Lista_vazia()) {
@@ -45,13 +50,13 @@ bool Lista::Inserir(const elem* x) {
   return true;
 }
 
-void Lista::Imprimir() const { Imprimir(std::cout); }
-
-void Lista::Imprimir(std::ostream& saida) const {
-  for (int i = 0; i <= Fim(); ++i) saida << A[i].info << '\n';
+void Lista::Imprimir() const {
+  for (int i = 0; i <= Fim(); ++i) std::printf("%s\n", A[i].info);
 }
 
 int Lista::busbin(int ini, int fim, const elem* x) const {
+  assert(x != nullptr);
+  assert(ini > fim || (ini >= 0 && fim <= Fim()));
   if (ini > fim) return -1;
   const int med = (ini + fim) / 2;
   const int ordem = x->compara(&A[med]);

@@ -11,6 +11,9 @@
 // refused removal. When the list is full (100 elements) `Inserir` answers
 // false and changes nothing. No operation prints an error or throws.
 //
+// Each "Requires:" below is checked with assert: a debug build stops a
+// call that breaks it; a release build answers as described.
+//
 //   Lista lista;
 //   elem e;
 //   std::snprintf(e.info, sizeof e.info, "%s", "Teste de TADs");
@@ -18,8 +21,6 @@
 //   int p = lista.Localizar(&e);  // 0
 #ifndef TAD3_TAD3_H
 #define TAD3_TAD3_H
-
-#include <iosfwd>
 
 class elem {
  public:
@@ -65,18 +66,26 @@ class Lista {
   // the list is full, answers false and changes nothing. Equal elements
   // keep their order of arrival, except that a text equal to its left
   // neighbour ignoring case but smaller under the exact comparison goes
-  // in front of that neighbour. x is not kept. Requires: x is not null.
+  // in front of that neighbour. x is not kept and may point into this
+  // list. Requires: x is not null.
   bool Inserir(const elem* x);
 
-  // Writes the elements in order, each followed by a newline, to standard
-  // output (std::cout) or to `saida`. An empty list writes nothing.
+  // Writes the elements in order, each as its text and a newline, to
+  // standard output. An empty list writes nothing.
   void Imprimir() const;
-  void Imprimir(std::ostream& saida) const;
+  // The same lines, written with `saida << texto << "\n"` to any
+  // destination that takes texts that way (a std::ostream, the program's
+  // own buffered output).
+  template <typename Destino>
+  void Imprimir(Destino& saida) const {
+    for (int i = 0; i <= Fim(); ++i) saida << A[i].info << "\n";
+  }
 
   // Recursive bisection over positions ini to fim, both included: the
   // position of an element equal to *x ignoring case, or -1. Among several
-  // equal elements, whichever the bisection meets first. Requires: the
-  // range lies inside 0 .. Fim() (or is empty) and x is not null.
+  // equal elements, whichever the bisection meets first.
+  // Requires: the range is empty (ini > fim) or lies inside 0 .. Fim(),
+  // and x is not null.
   int busbin(int ini, int fim, const elem* x) const;
 
   // busbin over the whole list: the position of an element equal to *x
@@ -88,9 +97,12 @@ class Lista {
   elem* Buscar(int p);
   const elem* Buscar(int p) const;
 
-  // Removes the element at position p and returns a copy of it; the
+  // Removes the element at position p and returns a whole copy of it; the
   // elements behind it move down by one. When p is outside 0 .. Fim(),
-  // returns the empty text and changes nothing.
+  // returns the empty text and changes nothing. That answer looks like
+  // the removal of an element whose text is empty: a caller that must
+  // tell them apart checks that Buscar(p) is not null first, or compares
+  // Tamanho() before and after.
   elem Remover(int p);
 };
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "apoio.h"
-#include "plataforma.h"
+#include "comparacao.h"
 #include "tad3.h"
 
 namespace {

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <regex>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "es_de_texto.h"
 #include "main3.h"
 
 namespace {
@@ -20,17 +19,20 @@ const std::string kPausa = "Pressione qualquer tecla para continuar. . . \n";
 const std::string kFimDaEntrada = "\n\aFim da entrada!\n";
 
 struct Execucao {
+  Desfecho desfecho;
   int status;
   std::string saida;
   std::vector<int> tamanhos;  // the sizes the draws were asked for
+  int esperas;                // how often the final wait ran
 };
 
 // Runs the dialogue on `entrada`, answering the draws from `sorteios` in
-// turn (0 once they run out).
+// turn (0 once they run out). The final wait reads one byte, as it does
+// from a pipe.
 Execucao executar(const std::string& entrada, std::vector<int> sorteios = {}) {
-  std::istringstream in(entrada);
-  std::ostringstream out;
+  Entrada in(leitor_de(entrada));
   Execucao e{};
+  Saida out(escritor_para(&e.saida));
   std::size_t proximo = 0;
   Dialogo dialogo(
       in, out,
@@ -38,9 +40,12 @@ Execucao executar(const std::string& entrada, std::vector<int> sorteios = {}) {
         e.tamanhos.push_back(tamanho);
         return proximo < sorteios.size() ? sorteios[proximo++] : 0;
       },
-      false);
-  e.status = dialogo.executar();
-  e.saida = out.str();
+      [&] {
+        ++e.esperas;
+        in.ler();
+      });
+  e.desfecho = dialogo.executar();
+  e.status = status_de_saida(e.desfecho);
   return e;
 }
 
@@ -77,9 +82,11 @@ TEST(Dialogo, ContagemZeroTerminaCedo) {
   ASSERT_EQ(sem_respostas(console), kPedeN + "0\n" + "\n\aFim da execucao!" + kConfirma);
   for (const char* n : {"0", "-1", "-2147483648", "  -0"}) {
     const Execucao e = executar(std::string(n) + "\nc\n");
+    EXPECT_EQ(e.desfecho, Desfecho::contagem_nula) << n;
     EXPECT_EQ(e.status, 1) << n;
     EXPECT_EQ(e.saida, esperado) << n;
     EXPECT_TRUE(e.tamanhos.empty());
+    EXPECT_EQ(e.esperas, 0);
   }
 }
 
@@ -117,7 +124,9 @@ TEST(Dialogo, ContagemDoisComoNoExemplo) {
       "\n"
       "Digite \"C\" para continuar: c\n";
   const Execucao e = executar("2\nc\nc\nc\nc\n\n", {0, 0});
+  EXPECT_EQ(e.desfecho, Desfecho::completo);
   EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.esperas, 1);
   EXPECT_EQ(e.saida, kPedeN + sem_respostas(console) + kPausa);
   EXPECT_EQ(e.tamanhos, (std::vector<int>{2, 1}));
 }
@@ -270,7 +279,7 @@ TEST(Dialogo, ContagemInvalida) {
   for (const char* n : {"abc", "x2", "- 2", "+-2", "2147483648", "-2147483649",
                         "99999999999999999999999999999999", "\x80"}) {
     const Execucao e = executar(std::string(n) + "\nc\n");
-    EXPECT_EQ(e.status, 1) << n;
+    EXPECT_EQ(e.desfecho, Desfecho::contagem_invalida) << n;
     EXPECT_EQ(e.saida, esperado) << n;
   }
 }
@@ -305,6 +314,8 @@ TEST_P(FimDaEntrada, TerminaNaHoraSemSucessoFalso) {
   const CasoFim& c = GetParam();
   const Execucao e = executar(c.entrada, {0, 0});
   EXPECT_EQ(e.status, c.status);
+  EXPECT_EQ(e.desfecho, c.status == 0 ? Desfecho::completo : Desfecho::fim_da_entrada);
+  EXPECT_EQ(e.esperas, c.status == 0 ? 1 : 0);
   const std::string fim =
       c.status == 0 ? kConfirma + kPausa : std::string(c.ultimo) + kFimDaEntrada;
   ASSERT_GE(e.saida.size(), fim.size());
@@ -333,34 +344,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Output that cannot be written -----------------------------------
 
-// A stream buffer that takes `limite` bytes and then fails every write.
-class SaidaLimitada : public std::streambuf {
- public:
-  explicit SaidaLimitada(std::size_t limite) : limite_(limite) {}
-  std::string escrito;
-
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    if (escrito.size() >= limite_) return traits_type::eof();
-    escrito += traits_type::to_char_type(c);
-    return c;
-  }
-
- private:
-  std::size_t limite_;
-};
-
 TEST(Dialogo, SaidaQueFalhaTerminaComErro) {
   for (std::size_t limite : {0, 10, 60, 200, 400}) {
-    SaidaLimitada buffer(limite);
-    std::ostream out(&buffer);
-    std::istringstream in("2\nc\nc\nc\nc\n\n");
+    std::string escrito;
+    Saida out(escritor_para(&escrito, limite));
+    std::size_t lidos = 0;
+    Entrada in(leitor_de("2\nc\nc\nc\nc\n\n", 1, &lidos));
+    int esperas = 0;
     Dialogo dialogo(
-        in, out, [](int) { return 0; }, false);
-    EXPECT_EQ(dialogo.executar(), 1) << limite;
+        in, out, [](int) { return 0; }, [&esperas] { ++esperas; });
+    EXPECT_EQ(dialogo.executar(), Desfecho::falha_na_saida) << limite;
     // It stopped at the first wait after the failure instead of reading on.
-    EXPECT_LT(in.tellg(), std::streampos(12)) << limite;
+    EXPECT_LT(lidos, 12U) << limite;
+    EXPECT_EQ(esperas, 0) << limite;
+  }
+}
+
+// When the final prompt cannot be written, nobody would see it: the run
+// ends without waiting for a key.
+TEST(Dialogo, SemOAvisoFinalNaoEspera) {
+  const Execucao completa = executar("1\nc\nc\nx");
+  ASSERT_EQ(completa.status, 0);
+  std::string escrito;
+  Saida out(escritor_para(&escrito, completa.saida.size() - kPausa.size()));
+  Entrada in(leitor_de("1\nc\nc\nx"));
+  int esperas = 0;
+  Dialogo dialogo(
+      in, out, [](int) { return 0; }, [&esperas] { ++esperas; });
+  EXPECT_EQ(dialogo.executar(), Desfecho::falha_na_saida);
+  EXPECT_EQ(esperas, 0);
+  EXPECT_EQ(escrito + kPausa, completa.saida);
+}
+
+TEST(Desfecho, SoOCompletoTerminaComZero) {
+  EXPECT_EQ(status_de_saida(Desfecho::completo), 0);
+  for (Desfecho d :
+       {Desfecho::contagem_nula, Desfecho::contagem_invalida, Desfecho::insercao_recusada,
+        Desfecho::fim_da_entrada, Desfecho::falha_na_saida}) {
+    EXPECT_EQ(status_de_saida(d), 1);
   }
 }
 

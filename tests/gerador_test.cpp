@@ -1,3 +1,5 @@
+#include "gerador.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "apoio.h"
-#include "main3.h"
 
 namespace {
 
@@ -85,6 +86,24 @@ TEST(Gerador, LetrasEDigitosFicamLetrasEDigitos) {
         EXPECT_TRUE(letra_ou_digito(str.info[i]))
             << b << " na posicao " << i << " deu " << static_cast<int>(str.info[i]);
       }
+    }
+  }
+}
+
+// Before the last position the repair ends for any byte at all, with a
+// letter, a digit or a space (a byte that the shift turns into a space
+// stays one), and nothing is written past the terminator.
+TEST(Gerador, QualquerByteAntesDoUltimoViraLetraOuDigito) {
+  for (int b = 0; b < 256; ++b) {
+    for (int i = 0; i < 12; ++i) {
+      elem str;
+      std::memset(str.info, 's', sizeof str.info);
+      str.info[i] = static_cast<char>(b);
+      gerar(&str, 13);
+      const char c = str.info[i];
+      EXPECT_TRUE(letra_ou_digito(c) || c == ' ') << b << " na posicao " << i;
+      EXPECT_EQ(str.info[12], 's');
+      EXPECT_EQ(str.info[14], 's');
     }
   }
 }

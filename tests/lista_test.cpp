@@ -170,7 +170,7 @@ TEST(Imprimir, EscreveCadaTextoNumaLinhaEmOrdem) {
 
   ::testing::internal::CaptureStdout();
   lista->Imprimir();
-  std::cout.flush();
+  std::fflush(stdout);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Alfa\nbeta\ngama\n");
 }
 
@@ -233,6 +233,21 @@ TEST(Localizar, VarianteDeCaixaAchaUmaDelas) {
   const elem e = fazer("Mesmo");
   const int p = lista->Localizar(&e);
   EXPECT_TRUE(p == 3 || p == 4) << p;
+}
+
+// A range that reaches past the elements is a broken precondition: a
+// debug build stops it, since the slots there hold no element and no
+// sanitizer can see a read of them inside the object.
+TEST(Busbin, IntervaloForaDaListaParaOProgramaEmDepuracao) {
+  ListaMarcada lista;
+  inserir_todos(*lista, {"Teste de TADs"});
+  const elem e = fazer("");
+  EXPECT_DEBUG_DEATH(static_cast<void>(lista->busbin(0, Lista::MAXIMO, &e)), "");
+  EXPECT_DEBUG_DEATH(static_cast<void>(lista->busbin(-1, 0, &e)), "");
+  // The valid ranges, the empty one included.
+  EXPECT_EQ(lista->busbin(0, 0, &e), -1);
+  EXPECT_EQ(lista->busbin(1, 0, &e), -1);
+  EXPECT_EQ(lista->busbin(5, -3, &e), -1);
 }
 
 // ---- Access by position and removal ----------------------------------

@@ -6,9 +6,10 @@ Usage: ponta_a_ponta.py PROGRAM [--windows] [EMULATOR...]
 Each case pipes answers into the program and checks its standard output
 byte for byte, its exit status and its standard error. With --windows the
 program is a Windows build (run through EMULATOR, e.g. wine): its CRLF line
-ends are turned into LF before comparing, the final wait is the command
-interpreter's own "pause" (whatever it writes is not checked), and
-standard error is not read, since the emulator writes there too.
+ends are turned into LF before comparing, and standard error is not read,
+since the emulator writes there too. The final wait is the command
+interpreter's "pause" there, its own text silenced, so the transcript is
+the same as elsewhere.
 """
 import os
 import re
@@ -28,9 +29,9 @@ def rodar(comando, entrada, windows, **kwargs):
     return r.returncode, saida, r.stderr.decode("latin-1")
 
 
-def final(dialogo, windows):
+def final(dialogo):
     """The expected output of a complete run: the dialogue, then the wait."""
-    return re.escape(dialogo) + (r"(?s:.*)" if windows else re.escape(PAUSA))
+    return re.escape(dialogo + PAUSA)
 
 
 def fim_completo(relato):
@@ -94,7 +95,6 @@ CASOS = [
             + CONFIRMA
             + "\n\nREMOCAO INICIALIZADA:\n"
             + fim_completo(("100.000000", 1, 1)),
-            w,
         ),
     ),
     (
@@ -111,9 +111,8 @@ CASOS = [
                 + CONFIRMA
                 + "\n"
                 + fim_completo(("100.000000", 1, 1)),
-                w,
             ),
-            final(INSERCAO_DE_2 + fim_completo(("50.000000", 2, 2)), w),
+            final(INSERCAO_DE_2 + fim_completo(("50.000000", 2, 2))),
         ),
     ),
 ]

@@ -1,0 +1,64 @@
+#include "console.h"
+
+#ifdef _WIN32
+#include <io.h>
+
+#include <climits>
+#include <cstdlib>
+#else
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "terminal.h"
+#endif
+
+#ifdef _WIN32
+
+std::size_t ler_entrada_padrao(char* destino, std::size_t n) {
+  const int lidos = _read(0, destino, n > INT_MAX ? INT_MAX : static_cast<unsigned>(n));
+  return lidos > 0 ? static_cast<std::size_t>(lidos) : 0;
+}
+
+bool escrever_saida_padrao(const char* dados, std::size_t n) {
+  while (n > 0) {
+    const unsigned parte = n > INT_MAX ? INT_MAX : static_cast<unsigned>(n);
+    const int escritos = _write(1, dados, parte);  // text mode: "\n" goes out as CR LF
+    if (escritos <= 0) return false;
+    dados += escritos;
+    n -= static_cast<std::size_t>(escritos);
+  }
+  return true;
+}
+
+std::function<void()> espera_do_console(Entrada& /*in*/) {
+  return [] { static_cast<void>(std::system("pause >nul")); };  // its result is of no use
+}
+
+#else
+
+std::size_t ler_entrada_padrao(char* destino, std::size_t n) {
+  for (;;) {
+    const ssize_t lidos = read(STDIN_FILENO, destino, n);
+    if (lidos >= 0) return static_cast<std::size_t>(lidos);
+    if (errno != EINTR) return 0;
+  }
+}
+
+bool escrever_saida_padrao(const char* dados, std::size_t n) {
+  while (n > 0) {
+    const ssize_t escritos = write(STDOUT_FILENO, dados, n);
+    if (escritos < 0 && errno == EINTR) continue;
+    if (escritos <= 0) return false;
+    dados += escritos;
+    n -= static_cast<std::size_t>(escritos);
+  }
+  return true;
+}
+
+std::function<void()> espera_do_console(Entrada& in) {
+  if (isatty(STDIN_FILENO) != 0) return esperar_tecla_no_terminal;
+  return [&in] { in.ler(); };
+}
+
+#endif

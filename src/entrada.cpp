@@ -1,0 +1,26 @@
+#include "entrada.h"
+
+#include <utility>
+
+Entrada::Entrada(Leitor leitor) : leitor_(std::move(leitor)) {}
+
+bool Entrada::encher() {
+  if (inicio_ < fim_) return true;
+  if (acabou_) return false;
+  inicio_ = 0;
+  fim_ = leitor_(bloco_, kBloco);
+  if (fim_ > kBloco) fim_ = kBloco;  // a reader can never hand out more than asked
+  acabou_ = (fim_ == 0);
+  return !acabou_;
+}
+
+int Entrada::espiar() {
+  if (!encher()) return kFim;
+  return static_cast<unsigned char>(bloco_[inicio_]);
+}
+
+int Entrada::ler() {
+  const int c = espiar();
+  if (c != kFim) ++inicio_;
+  return c;
+}

@@ -1,0 +1,40 @@
+// The dialogue's output: texts gathered in one 64 KiB block and handed to
+// the writing function it is given (standard output in the program, a
+// text in the tests) only when the dialogue flushes, which it does just
+// before it waits for the user. One write per wait, whatever the device.
+#ifndef TAD3_SAIDA_H
+#define TAD3_SAIDA_H
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+class Saida {
+ public:
+  // Writes all n bytes of dados; false when they could not all be written.
+  using Escritor = std::function<bool(const char* dados, std::size_t n)>;
+
+  static constexpr std::size_t kCapacidade = std::size_t{1} << 16;
+
+  explicit Saida(Escritor escritor);
+
+  // Appends a text; a full block is written out first. Once a write has
+  // failed, everything is dropped.
+  Saida& operator<<(const char* texto);
+  // Appends a number in decimal.
+  Saida& operator<<(int numero);
+  void escrever(const char* dados, std::size_t n);
+
+  // Writes out what is gathered; false when this or any earlier write
+  // failed.
+  bool descarregar();
+  bool falhou() const { return falhou_; }
+
+ private:
+  Escritor escritor_;
+  std::unique_ptr<char[]> bloco_;  // allocated once, with the output
+  std::size_t usado_ = 0;
+  bool falhou_ = false;
+};
+
+#endif  // TAD3_SAIDA_H
