@@ -13,8 +13,10 @@ the same as elsewhere.
 """
 import os
 import re
+import select
 import subprocess
 import sys
+import time
 
 PEDE_N = "Digite o numero de elementos desejado para a lista: "
 CONFIRMA = '\nDigite "C" para continuar: '
@@ -158,6 +160,39 @@ def saida_cheia(comando):
     return problemas
 
 
+def espera_final_em_pipe(comando):
+    """With input from a pipe that stays open, the program shows the final
+    prompt and waits there for one more character before it ends."""
+    p = subprocess.Popen(comando, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    problemas = []
+    try:
+        p.stdin.write(b"1\nc\nc\n")
+        p.stdin.flush()
+        saida = b""
+        fim = time.monotonic() + 30
+        while not saida.endswith(PAUSA.rstrip("\n").encode()) and time.monotonic() < fim:
+            if select.select([p.stdout], [], [], 1)[0]:
+                dados = os.read(p.stdout.fileno(), 65536)
+                if not dados:
+                    break
+                saida += dados
+        if not saida.endswith(PAUSA.rstrip("\n").encode()):
+            return ["o aviso final nao apareceu: %r" % saida[-100:]]
+        time.sleep(0.3)
+        if p.poll() is not None:
+            return ["terminou sem esperar pelo caractere final (status %d)" % p.returncode]
+        p.stdin.write(b"x")
+        p.stdin.close()
+        resto = p.stdout.read()
+        if p.wait(30) != 0 or resto != b"\n":
+            problemas.append("status %r, depois do caractere %r" % (p.returncode, resto))
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    return problemas
+
+
 def main():
     args = sys.argv[1:]
     windows = "--windows" in args
@@ -180,8 +215,9 @@ def main():
     falhas += relatar("contagem_cem", contagem_cem(comando, windows))
     if not windows:
         falhas += relatar("saida_cheia", saida_cheia(comando))
+        falhas += relatar("espera_final_em_pipe", espera_final_em_pipe(comando))
 
-    total = len(CASOS) + 1 + (0 if windows else 1)
+    total = len(CASOS) + 1 + (0 if windows else 2)
     print("%d passed, %d failed" % (total - falhas, falhas))
     return 1 if falhas else 0
 
