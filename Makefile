@@ -7,9 +7,12 @@ PRESET ?= $(if $(CI),ci,default)
 
 .PHONY: run test bench clean
 
+# Build progress is shown only when something needs building: ninja's
+# dry run says first whether there is any work.
 run:
 	@cmake --preset $(PRESET) >/dev/null
-	@cmake --build --preset $(PRESET) --target tad3
+	@if ! ninja -C build/$(PRESET) -n tad3 | grep -q '^ninja: no work to do'; then \
+	  cmake --build --preset $(PRESET) --target tad3; fi
 	@./build/$(PRESET)/tad3
 
 test:
