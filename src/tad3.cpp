@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "comparacao.h"
 
@@ -15,38 +16,36 @@ int elem::compara(const elem* b) const {
 
 Lista::Lista() : nelem(0) {}
 
-int Lista::Tamanho() const { return nelem; }
-
-int Lista::Fim() const { return nelem - 1; }
-
-bool Lista::Lista_vazia() const { return nelem == 0; }
-
-bool Lista::Lista_cheia() const { return nelem == MAXIMO; }
+// Insertion moves elements in one block with memmove: each is copied
+// whole, all 50 characters, as an assignment would copy it.
+static_assert(std::is_trivially_copyable_v<elem>, "elements are plain bytes");
 
 bool Lista::Inserir(const elem* x) {
   assert(x != nullptr);
+  if (Lista_cheia()) return false;
   // Work on a copy, so that x may even point into this list's own array.
   const elem novo = *x;
-  if (Lista_vazia()) {
-    A[0] = novo;
-    nelem = 1;
-    return true;
+  // The place behind every element that does not sort after the new one:
+  // where a walk from the end, moving each element that sorts after it,
+  // would stop. The list is sorted, so a bisection finds it.
+  int ini = 0;
+  int fim = nelem;
+  while (ini < fim) {
+    const int med = ini + (fim - ini) / 2;
+    if (novo.compara(&A[med]) < 0) {
+      fim = med;
+    } else {
+      ini = med + 1;
+    }
   }
-  if (Lista_cheia()) return false;
-  ++nelem;
-  int i = Fim();  // the new last slot, still free
-  // Move every element that sorts strictly after the new one up a slot.
-  while (i > 0 && novo.compara(&A[i - 1]) < 0) {
-    A[i] = A[i - 1];
-    --i;
-  }
+  int i = ini;
   // One-step tie-break: a case-variant that is smaller under the exact
   // comparison goes in front of its left neighbour.
-  if (i > 0 && novo.compara(&A[i - 1]) == 0 && std::strcmp(novo.info, A[i - 1].info) < 0) {
-    A[i] = A[i - 1];
-    --i;
-  }
+  if (i > 0 && novo.compara(&A[i - 1]) == 0 && std::strcmp(novo.info, A[i - 1].info) < 0) --i;
+  // The elements from i on move up a slot, all in one block.
+  std::memmove(&A[i + 1], &A[i], static_cast<std::size_t>(nelem - i) * sizeof(elem));
   A[i] = novo;
+  ++nelem;
   return true;
 }
 
@@ -68,20 +67,13 @@ int Lista::busbin(int ini, int fim, const elem* x) const {
 
 int Lista::Localizar(const elem* x) const { return busbin(0, Fim(), x); }
 
-elem* Lista::Buscar(int p) {
-  if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;
-  return &A[p];
-}
-
-const elem* Lista::Buscar(int p) const {
-  if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;
-  return &A[p];
-}
-
 elem Lista::Remover(int p) {
   elem removido;
   if (p > Fim() || p < 0 || Lista_vazia()) return removido;
   removido = A[p];
+  // The elements behind p move down a slot, front to back; the old last
+  // slot keeps a stale copy, outside the list. (A block move measured no
+  // faster here.)
   for (int atual = p + 1; atual <= Fim(); ++atual) A[atual - 1] = A[atual];
   --nelem;
   return removido;

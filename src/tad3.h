@@ -54,20 +54,22 @@ class Lista {
   Lista();
 
   // The number of elements.
-  int Tamanho() const;
+  int Tamanho() const { return nelem; }
   // The position of the last element; -1 when the list is empty.
-  int Fim() const;
+  int Fim() const { return nelem - 1; }
   // True when the list holds no element.
-  bool Lista_vazia() const;
+  bool Lista_vazia() const { return nelem == 0; }
   // True when the list holds 100 elements.
-  bool Lista_cheia() const;
+  bool Lista_cheia() const { return nelem == MAXIMO; }
 
   // Inserts a whole copy of *x at its sorted place and answers true; when
-  // the list is full, answers false and changes nothing. Equal elements
-  // keep their order of arrival, except that a text equal to its left
-  // neighbour ignoring case but smaller under the exact comparison goes
-  // in front of that neighbour. x is not kept and may point into this
-  // list. Requires: x is not null.
+  // the list is full, answers false and changes nothing. The place is
+  // behind every element that does not sort after *x, so equal elements
+  // keep their order of arrival; then, one step only, a text equal to its
+  // left neighbour ignoring case but smaller under the exact comparison
+  // (strcmp) goes in front of that neighbour. x is not kept and may point
+  // into this list. No comparison on an empty list; at most 8 on a fuller
+  // one (a bisection and the tie-break). Requires: x is not null.
   bool Inserir(const elem* x);
 
   // Writes the elements in order, each as its text and a newline, to
@@ -92,10 +94,17 @@ class Lista {
   // ignoring case, or -1. Requires: x is not null.
   int Localizar(const elem* x) const;
 
-  // The element at position p, or null when p is outside 0 .. Fim(). The
-  // pointer is valid until the list next changes.
-  elem* Buscar(int p);
-  const elem* Buscar(int p) const;
+  // The element at position p, or null when p is outside 0 .. Fim() (the
+  // tests are p > Fim(), p < 0, an empty list, in that order). The pointer
+  // is valid until the list next changes.
+  elem* Buscar(int p) {
+    if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;
+    return &A[p];
+  }
+  const elem* Buscar(int p) const {
+    if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;
+    return &A[p];
+  }
 
   // Removes the element at position p and returns a whole copy of it; the
   // elements behind it move down by one. When p is outside 0 .. Fim(),

@@ -1,24 +1,64 @@
-// Random insertions and removals checked against a plain reference
-// container: after every step the list is sorted ignoring case, has the
-// right count and holds exactly the same texts.
+// Random insertions, removals and searches checked against a reference
+// list that does each operation exactly as the algorithm describes it:
+// insertion walks from the end, comparing and moving one element at a
+// time, then makes the one-step exact tie-break; removal moves the tail
+// down one element at a time. After every operation the two must hold
+// the same bytes, element by element (all 50 characters of each), and
+// the list must be sorted. The texts come from a small alphabet with
+// letters in both cases, so that case-variants and exact duplicates are
+// common; each element carries a distinct mark behind its terminator, so
+// that equal texts are still told apart.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "apoio.h"
-#include "comparacao.h"
 #include "tad3.h"
 
 namespace {
 
-// A short text over a small alphabet, so that equal texts and case
-// variants are common; now and then one of the full 49 characters.
+// The list as the algorithm describes it, kept in a vector.
+class Referencia {
+ public:
+  bool Inserir(const elem& novo) {
+    if (v_.size() == Lista::MAXIMO) return false;
+    v_.push_back(novo);  // the new last slot
+    std::size_t i = v_.size() - 1;
+    while (i > 0 && novo.compara(&v_[i - 1]) < 0) {
+      v_[i] = v_[i - 1];
+      --i;
+    }
+    if (i > 0 && novo.compara(&v_[i - 1]) == 0 && std::strcmp(novo.info, v_[i - 1].info) < 0) {
+      v_[i] = v_[i - 1];
+      --i;
+    }
+    v_[i] = novo;
+    return true;
+  }
+
+  elem Remover(int p) {
+    elem removido;
+    if (p < 0 || p >= static_cast<int>(v_.size())) return removido;
+    removido = v_[p];
+    for (std::size_t atual = p + 1; atual < v_.size(); ++atual) v_[atual - 1] = v_[atual];
+    v_.pop_back();
+    return removido;
+  }
+
+  const std::vector<elem>& elementos() const { return v_; }
+
+ private:
+  std::vector<elem> v_;
+};
+
+// A short text over a small alphabet (letters in both cases, a space, a
+// digit, a byte above 127); now and then one of the full 49 characters.
 std::string texto_aleatorio(std::mt19937& gerador) {
   static constexpr char kLetras[] = "aAbB zZ9\x80";
-  std::uniform_int_distribution<int> tamanho(0, 4);
+  std::uniform_int_distribution<int> tamanho(0, 3);
   std::uniform_int_distribution<int> letra(0, sizeof kLetras - 2);
   std::uniform_int_distribution<int> raro(0, 19);
   const int n = raro(gerador) == 0 ? 49 : tamanho(gerador);
@@ -27,50 +67,56 @@ std::string texto_aleatorio(std::mt19937& gerador) {
   return s;
 }
 
-void conferir(const Lista& lista, std::vector<std::string> referencia) {
-  ASSERT_EQ(lista.Tamanho(), static_cast<int>(referencia.size()));
-  for (int p = 1; p < lista.Tamanho(); ++p) {
-    ASSERT_GE(lista.A[p].compara(&lista.A[p - 1]), 0) << "posicao " << p;
-  }
-  std::vector<std::string> na_lista = textos(lista);
-  std::sort(na_lista.begin(), na_lista.end());
-  std::sort(referencia.begin(), referencia.end());
-  ASSERT_EQ(na_lista, referencia);
+// An element holding `texto` and, behind its terminator, the number
+// `marca` in its last bytes, so that every copy can be told apart.
+elem marcado(const std::string& texto, int marca) {
+  elem e = fazer(texto, '#');
+  if (texto.size() < 48) std::memcpy(e.info + 48, &marca, 2);
+  return e;
 }
 
-TEST(Aleatorio, InsercoesERemocoesBatemComAReferencia) {
-  std::mt19937 gerador(20261216);
-  std::uniform_int_distribution<int> operacao(0, 2);
-  ListaMarcada lista;
-  std::vector<std::string> referencia;
+void conferir(const Lista& lista, const Referencia& referencia) {
+  const std::vector<elem>& r = referencia.elementos();
+  ASSERT_EQ(lista.Tamanho(), static_cast<int>(r.size()));
+  for (int p = 0; p < lista.Tamanho(); ++p) {
+    ASSERT_EQ(std::memcmp(lista.A[p].info, r[p].info, sizeof r[p].info), 0)
+        << "posicao " << p << ": \"" << lista.A[p].info << "\" contra \"" << r[p].info << '"';
+    if (p > 0) {
+      ASSERT_GE(lista.A[p].compara(&lista.A[p - 1]), 0) << "posicao " << p;
+    }
+  }
+}
 
-  for (int passo = 0; passo < 5000; ++passo) {
+TEST(Aleatorio, AListaFazOQueOAlgoritmoDescreve) {
+  std::mt19937 gerador(20261216);
+  std::uniform_int_distribution<int> operacao(0, 5);
+  ListaMarcada lista;
+  Referencia referencia;
+
+  for (int passo = 0; passo < 20000; ++passo) {
     SCOPED_TRACE(passo);
-    if (operacao(gerador) != 0) {  // insert twice as often as remove
-      const std::string t = texto_aleatorio(gerador);
-      const elem e = fazer(t);
-      const bool cabia = referencia.size() < 100;
-      ASSERT_EQ(lista->Inserir(&e), cabia);
-      if (cabia) referencia.push_back(t);
-      // Found exactly when a text equal ignoring case is held.
-      const bool presente = std::any_of(
-          referencia.begin(), referencia.end(),
-          [&t](const std::string& r) { return comparar_sem_caixa(r.c_str(), t.c_str()) == 0; });
+    const int o = operacao(gerador);
+    if (o <= 2) {  // insert half the time, so that the list fills and overfills
+      const elem e = marcado(texto_aleatorio(gerador), passo);
+      ASSERT_EQ(lista->Inserir(&e), referencia.Inserir(e));
+    } else if (o <= 4) {  // remove, at a position now and then outside the list
+      std::uniform_int_distribution<int> posicao(-1, lista->Tamanho());
+      const int p = posicao(gerador);
+      const bool dentro = p >= 0 && p < lista->Tamanho();
+      const elem esperado = referencia.Remover(p);
+      const elem removido = lista->Remover(p);
+      ASSERT_EQ(std::string(removido.info), std::string(esperado.info));
+      if (dentro) {  // a whole copy of the element that was there
+        ASSERT_EQ(std::memcmp(removido.info, esperado.info, sizeof removido.info), 0);
+      }
+    } else {  // search: found exactly when a text equal ignoring case is held
+      const elem e = fazer(texto_aleatorio(gerador));
       const int p = lista->Localizar(&e);
+      bool presente = false;
+      for (const elem& r : referencia.elementos()) presente = presente || e.compara(&r) == 0;
       ASSERT_EQ(p >= 0, presente);
       if (presente) {
         ASSERT_EQ(lista->A[p].compara(&e), 0);
-      }
-    } else {
-      // Any position, a few of them outside the list.
-      std::uniform_int_distribution<int> posicao(-1, lista->Tamanho());
-      const int p = posicao(gerador);
-      const elem* alvo = lista->Buscar(p);
-      const std::string esperado = alvo != nullptr ? alvo->info : "";
-      const elem removido = lista->Remover(p);
-      ASSERT_EQ(std::string(removido.info), esperado);
-      if (alvo != nullptr) {
-        referencia.erase(std::find(referencia.begin(), referencia.end(), esperado));
       }
     }
     conferir(*lista, referencia);
