@@ -6,7 +6,7 @@
 
 Saida::Saida(Escritor escritor) : escritor_(std::move(escritor)), bloco_(new char[kCapacidade]) {}
 
-void Saida::escrever(const char* dados, std::size_t n) {
+void Saida::escrever_aos_blocos(const char* dados, std::size_t n) {
   while (n > 0 && !falhou_) {
     if (usado_ == kCapacidade) descarregar();
     const std::size_t parte = n < kCapacidade - usado_ ? n : kCapacidade - usado_;
@@ -15,11 +15,6 @@ void Saida::escrever(const char* dados, std::size_t n) {
     dados += parte;
     n -= parte;
   }
-}
-
-Saida& Saida::operator<<(const char* texto) {
-  escrever(texto, std::strlen(texto));
-  return *this;
 }
 
 Saida& Saida::operator<<(int numero) {

@@ -6,6 +6,7 @@
 #define TAD3_SAIDA_H
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -20,10 +21,22 @@ class Saida {
 
   // Appends a text; a full block is written out first. Once a write has
   // failed, everything is dropped.
-  Saida& operator<<(const char* texto);
+  Saida& operator<<(const char* texto) {
+    escrever(texto, std::strlen(texto));
+    return *this;
+  }
   // Appends a number in decimal.
   Saida& operator<<(int numero);
-  void escrever(const char* dados, std::size_t n);
+  // Appends n bytes. The common case, room in the block, is a plain copy
+  // here; the rest goes through escrever_aos_blocos.
+  void escrever(const char* dados, std::size_t n) {
+    if (n <= kCapacidade - usado_ && !falhou_) {
+      std::memcpy(bloco_.get() + usado_, dados, n);
+      usado_ += n;
+    } else {
+      escrever_aos_blocos(dados, n);
+    }
+  }
 
   // Writes out what is gathered; false when this or any earlier write
   // failed.
@@ -31,6 +44,8 @@ class Saida {
   bool falhou() const { return falhou_; }
 
  private:
+  void escrever_aos_blocos(const char* dados, std::size_t n);
+
   Escritor escritor_;
   std::unique_ptr<char[]> bloco_;  // allocated once, with the output
   std::size_t usado_ = 0;
