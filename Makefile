@@ -22,6 +22,7 @@ bench:
 	cmake --preset bench
 	cmake --build --preset bench
 	python3 bench/razoes.py build/bench
+	python3 bench/processo.py build/bench/tad3 build/bench/bench/piso
 
 clean:
 	rm -rf build
