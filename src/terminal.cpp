@@ -101,7 +101,8 @@ void agir_como_padrao(int s) {
   sigset_t so;
   sigemptyset(&so);
   sigaddset(&so, s);
-  raise(s);  // held back for now
+  raise(s);  // held back for now, so raise returns
+  // cppcheck-suppress unreachableCode
   sigprocmask(SIG_UNBLOCK, &so, nullptr);
   sigprocmask(SIG_BLOCK, &so, nullptr);  // after a stop, watched again
 }
