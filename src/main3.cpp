@@ -71,17 +71,17 @@ Desfecho Dialogo::dialogar(Lista* teste, elem* str, elem* ini, elem* x) {
   int n = 0;
   switch (ler_numero(in_, &n)) {
     case Leitura::fim_da_entrada:
-      return *fim_da_entrada();
+      return fim_da_entrada();
     case Leitura::invalida:
-      return *sair(kNumeroInvalido, Desfecho::contagem_invalida);
+      return sair(kNumeroInvalido, Desfecho::contagem_invalida);
     case Leitura::ok:
       break;
   }
-  if (n <= 0) return *sair(kFimDaExecucao, Desfecho::contagem_nula);
+  if (n <= 0) return sair(kFimDaExecucao, Desfecho::contagem_nula);
 
   std::snprintf(str->info, sizeof str->info, "%s", kFraseInicial);
   std::snprintf(ini->info, sizeof ini->info, "%s", kFraseInicial);
-  if (!teste->Inserir(str)) return *sair(kErroNaInsercao, Desfecho::insercao_recusada);
+  if (!teste->Inserir(str)) return sair(kErroNaInsercao, Desfecho::insercao_recusada);
   if (auto parada = fase_insercao(teste, str, ini, n)) return *parada;
   if (auto parada = fase_remocao(teste, ini, x)) return *parada;
   if (auto parada = confirmar()) return *parada;
@@ -106,15 +106,15 @@ Dialogo::Parada Dialogo::confirmar() {
 
 // An early end: writes `mensagem`, runs the confirm prompt, and the run
 // ends as `desfecho` says (unless output fails or input ends meanwhile).
-Dialogo::Parada Dialogo::sair(const char* mensagem, Desfecho desfecho) {
+Desfecho Dialogo::sair(const char* mensagem, Desfecho desfecho) {
   out_ << mensagem;
-  if (auto parada = confirmar()) return parada;
+  if (auto parada = confirmar()) return *parada;
   return desfecho;
 }
 
-Dialogo::Parada Dialogo::fim_da_entrada() {
+Desfecho Dialogo::fim_da_entrada() {
   out_ << kFimDaEntrada;
-  if (auto parada = descarregar()) return parada;
+  if (auto parada = descarregar()) return *parada;
   return Desfecho::fim_da_entrada;
 }
 

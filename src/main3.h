@@ -55,8 +55,9 @@ class Dialogo {
   Desfecho dialogar(Lista* teste, elem* str, elem* ini, elem* x);
   Parada descarregar();
   Parada confirmar();
-  Parada sair(const char* mensagem, Desfecho desfecho);
-  Parada fim_da_entrada();
+  // The two ways to end early; each always ends the run.
+  Desfecho sair(const char* mensagem, Desfecho desfecho);
+  Desfecho fim_da_entrada();
   Parada fase_insercao(Lista* teste, elem* str, const elem* ini, int n);
   Parada fase_remocao(Lista* teste, const elem* ini, elem* x);
   Desfecho esperar_tecla();
