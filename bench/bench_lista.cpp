@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "comparacao.h"
+#include "es_de_texto.h"
 #include "gerador.h"
 #include "main3.h"
 #include "tad3.h"
@@ -164,16 +165,6 @@ std::string entrada_cem() {
   std::string s = "100\n";
   for (int i = 0; i < 300; ++i) s += "c\n";
   return s;
-}
-
-// An input over a text held elsewhere.
-Entrada::Leitor leitor_de(const std::string& texto) {
-  return [&texto, posicao = std::size_t{0}](char* destino, std::size_t n) mutable {
-    const std::size_t k = std::min(n, texto.size() - posicao);
-    std::memcpy(destino, texto.data() + posicao, k);
-    posicao += k;
-    return k;
-  };
 }
 
 // Writes to /dev/null through the stream's own buffer, flushed per call.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "comparacao.h"
+#include "es_de_texto.h"
 #include "main3.h"
 
 namespace {
@@ -48,16 +49,9 @@ bool listagens_em_ordem(const std::string& saida) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   std::uint32_t estado = tamanho > 0 ? dados[0] : 0;
   const std::size_t pedaco = tamanho > 1 ? 1 + dados[1] % 64 : 4096;
-  const char* texto = reinterpret_cast<const char*>(dados) + (tamanho > 0 ? 1 : 0);
-  std::size_t resta = tamanho > 0 ? tamanho - 1 : 0;
-  Entrada in([&texto, &resta, pedaco](char* destino, std::size_t n) {
-    std::size_t k = resta < n ? resta : n;
-    if (k > pedaco) k = pedaco;
-    if (k > 0) std::memcpy(destino, texto, k);
-    texto += k;
-    resta -= k;
-    return k;
-  });
+  const std::string entrada =
+      tamanho > 0 ? std::string(reinterpret_cast<const char*>(dados) + 1, tamanho - 1) : "";
+  Entrada in(leitor_de(entrada, pedaco));
   std::string saida;
   Saida out([&saida](const char* bytes, std::size_t n) {
     if (saida.size() + n > kSaidaMaxima) std::abort();

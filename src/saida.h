@@ -41,7 +41,6 @@ class Saida {
   // Writes out what is gathered; false when this or any earlier write
   // failed.
   bool descarregar();
-  bool falhou() const { return falhou_; }
 
  private:
   void escrever_aos_blocos(const char* dados, std::size_t n);

@@ -24,15 +24,18 @@ struct Execucao {
   std::string saida;
   std::vector<int> tamanhos;  // the sizes the draws were asked for
   int esperas;                // how often the final wait ran
+  std::size_t lidos;          // how many bytes of input were read
 };
 
-// Runs the dialogue on `entrada`, answering the draws from `sorteios` in
-// turn (0 once they run out). The final wait reads one byte, as it does
-// from a pipe.
-Execucao executar(const std::string& entrada, std::vector<int> sorteios = {}) {
-  Entrada in(leitor_de(entrada));
+// Runs the dialogue on `entrada`, handed out a byte at a time, answering
+// the draws from `sorteios` in turn (0 once they run out). Output fails
+// once it would pass `limite` bytes. The final wait reads one byte, as it
+// does from a pipe.
+Execucao executar(const std::string& entrada, std::vector<int> sorteios = {},
+                  std::size_t limite = std::string::npos) {
   Execucao e{};
-  Saida out(escritor_para(&e.saida));
+  Entrada in(leitor_de(entrada, 1, &e.lidos));
+  Saida out(escritor_para(&e.saida, limite));
   std::size_t proximo = 0;
   Dialogo dialogo(
       in, out,
@@ -346,17 +349,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Dialogo, SaidaQueFalhaTerminaComErro) {
   for (std::size_t limite : {0, 10, 60, 200, 400}) {
-    std::string escrito;
-    Saida out(escritor_para(&escrito, limite));
-    std::size_t lidos = 0;
-    Entrada in(leitor_de("2\nc\nc\nc\nc\n\n", 1, &lidos));
-    int esperas = 0;
-    Dialogo dialogo(
-        in, out, [](int) { return 0; }, [&esperas] { ++esperas; });
-    EXPECT_EQ(dialogo.executar(), Desfecho::falha_na_saida) << limite;
+    const Execucao e = executar("2\nc\nc\nc\nc\n\n", {}, limite);
+    EXPECT_EQ(e.desfecho, Desfecho::falha_na_saida) << limite;
     // It stopped at the first wait after the failure instead of reading on.
-    EXPECT_LT(lidos, 12U) << limite;
-    EXPECT_EQ(esperas, 0) << limite;
+    EXPECT_LT(e.lidos, 12U) << limite;
+    EXPECT_EQ(e.esperas, 0) << limite;
   }
 }
 
@@ -365,15 +362,10 @@ TEST(Dialogo, SaidaQueFalhaTerminaComErro) {
 TEST(Dialogo, SemOAvisoFinalNaoEspera) {
   const Execucao completa = executar("1\nc\nc\nx");
   ASSERT_EQ(completa.status, 0);
-  std::string escrito;
-  Saida out(escritor_para(&escrito, completa.saida.size() - kPausa.size()));
-  Entrada in(leitor_de("1\nc\nc\nx"));
-  int esperas = 0;
-  Dialogo dialogo(
-      in, out, [](int) { return 0; }, [&esperas] { ++esperas; });
-  EXPECT_EQ(dialogo.executar(), Desfecho::falha_na_saida);
-  EXPECT_EQ(esperas, 0);
-  EXPECT_EQ(escrito + kPausa, completa.saida);
+  const Execucao e = executar("1\nc\nc\nx", {}, completa.saida.size() - kPausa.size());
+  EXPECT_EQ(e.desfecho, Desfecho::falha_na_saida);
+  EXPECT_EQ(e.esperas, 0);
+  EXPECT_EQ(e.saida + kPausa, completa.saida);
 }
 
 TEST(Desfecho, SoOCompletoTerminaComZero) {

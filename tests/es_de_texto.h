@@ -1,5 +1,5 @@
 // Input and output over texts, for driving the readers and the dialogue
-// in-process.
+// in-process: in the tests, the fuzz target and the benchmarks.
 #ifndef TAD3_TESTS_ES_DE_TEXTO_H
 #define TAD3_TESTS_ES_DE_TEXTO_H
 

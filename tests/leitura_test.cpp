@@ -158,7 +158,6 @@ TEST(Saida, DepoisDeUmaFalhaTudoSeDescarta) {
   Saida out(escritor_para(&escrito, 3, &chamadas));
   out << "abcd";
   EXPECT_FALSE(out.descarregar());
-  EXPECT_TRUE(out.falhou());
   out << "e";
   EXPECT_FALSE(out.descarregar());
   EXPECT_EQ(chamadas, 1);

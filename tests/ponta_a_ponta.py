@@ -163,6 +163,7 @@ def saida_cheia(comando):
 def espera_final_em_pipe(comando):
     """With input from a pipe that stays open, the program shows the final
     prompt and waits there for one more character before it ends."""
+    aviso = PAUSA.rstrip("\n").encode()
     p = subprocess.Popen(comando, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     problemas = []
     try:
@@ -170,13 +171,13 @@ def espera_final_em_pipe(comando):
         p.stdin.flush()
         saida = b""
         fim = time.monotonic() + 30
-        while not saida.endswith(PAUSA.rstrip("\n").encode()) and time.monotonic() < fim:
+        while not saida.endswith(aviso) and time.monotonic() < fim:
             if select.select([p.stdout], [], [], 1)[0]:
                 dados = os.read(p.stdout.fileno(), 65536)
                 if not dados:
                     break
                 saida += dados
-        if not saida.endswith(PAUSA.rstrip("\n").encode()):
+        if not saida.endswith(aviso):
             return ["o aviso final nao apareceu: %r" % saida[-100:]]
         time.sleep(0.3)
         if p.poll() is not None:

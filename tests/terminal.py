@@ -315,7 +315,7 @@ def caso_parada(programa, sinal):
         s.fechar()
 
 
-def caso_saida_fechada(programa, _):
+def caso_saida_fechada(programa):
     """Standard output a pipe whose reader goes away before the final
     prompt, SIGPIPE ignored: the program ends at once with status 1 and
     its line on stderr, and never takes the terminal."""
@@ -368,7 +368,7 @@ def casos():
     yield "sinal_ignorado_SIGTERM", caso_sinal_ignorado, signal.SIGTERM
     yield "parada_SIGTSTP", caso_parada, signal.SIGTSTP
     yield "parada_SIGSTOP", caso_parada, signal.SIGSTOP
-    yield "saida_fechada_na_espera_final", caso_saida_fechada, None
+    yield "saida_fechada_na_espera_final", caso_saida_fechada
 
 
 def main():
