@@ -55,7 +55,10 @@ def lider(programa, escravo, relatos, ignorados, saida):
         os.dup2(saida if saida is not None else escravo, 1)
         os.dup2(escravo, 2)
         os.execv(programa, [programa])
-    os.setpgid(pid, pid)
+    try:
+        os.setpgid(pid, pid)  # as shells do: both sides, since either may come first
+    except PermissionError:
+        pass  # the program has already done it and started
     os.tcsetpgrp(escravo, pid)
     os.write(relatos, b"pid %d\n" % pid)
     while True:
@@ -101,7 +104,12 @@ class Sessao:
         self.relatos = leitura
         self.pendentes = b""
         self.status = None
-        self.pid = int(self.relato(10).split()[1])
+        relato = self.relato(10)
+        if relato is None or not relato.startswith("pid "):
+            self.status = 0  # nothing to kill
+            self.fechar()
+            raise Falha("o lider da sessao nao comecou o programa: %r" % relato)
+        self.pid = int(relato.split()[1])
 
     def relato(self, limite):
         """The leader's next report, or None if none comes within `limite`."""
