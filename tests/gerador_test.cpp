@@ -65,45 +65,62 @@ TEST(Gerador, CemFrasesDistintasComOMesmoFormato) {
   }
 }
 
-// Every letter and digit, at every shift of a 13-character phrase, ends as
-// a letter or a digit, never as a space; a space stays a space. A repair
-// that never ended would hang here (the test has a time limit).
+// Every letter and digit, at every shift the precondition admits (phrases
+// of 1 to 44 characters), ends as a letter or a digit, never as a space; a
+// space stays a space. A repair that never ended would hang here (the
+// test has a time limit).
 TEST(Gerador, LetrasEDigitosFicamLetrasEDigitos) {
   std::string alfabeto = " ";
   for (char c = 'a'; c <= 'z'; ++c) alfabeto += c;
   for (char c = 'A'; c <= 'Z'; ++c) alfabeto += c;
   for (char c = '0'; c <= '9'; ++c) alfabeto += c;
-  for (char b : alfabeto) {
-    elem str;
-    std::memset(str.info, b, sizeof str.info);
-    gerar(&str, 13);
-    EXPECT_EQ(str.info[13], '\0');
-    EXPECT_EQ(str.info[14], b) << "escreveu alem do terminador";
-    for (int i = 0; i < 13; ++i) {
-      if (b == ' ') {
-        EXPECT_EQ(str.info[i], ' ');
-      } else {
-        EXPECT_TRUE(letra_ou_digito(str.info[i]))
-            << b << " na posicao " << i << " deu " << static_cast<int>(str.info[i]);
+  for (int l = 1; l < 45; ++l) {
+    for (char b : alfabeto) {
+      elem str;
+      std::memset(str.info, b, sizeof str.info);
+      gerar(&str, l);
+      ASSERT_EQ(str.info[l], '\0');
+      if (l + 1 < static_cast<int>(sizeof str.info)) {
+        EXPECT_EQ(str.info[l + 1], b) << "escreveu alem do terminador";
+      }
+      for (int i = 0; i < l; ++i) {
+        if (b == ' ') {
+          EXPECT_EQ(str.info[i], ' ');
+        } else {
+          EXPECT_TRUE(letra_ou_digito(str.info[i])) << b << " com l=" << l << " na posicao " << i
+                                                    << " deu " << static_cast<int>(str.info[i]);
+        }
       }
     }
   }
 }
 
-// Before the last position the repair ends for any byte at all, with a
-// letter, a digit or a space (a byte that the shift turns into a space
-// stays one), and nothing is written past the terminator.
+// Before the last position the repair ends for any byte at all, at every
+// shift from 1 to 43. The byte comes out a space exactly when the move
+// lands on the space's code (b + k is 32, or 288 for a byte taken as
+// signed), and a letter or a digit otherwise; nothing is written past the
+// terminator.
 TEST(Gerador, QualquerByteAntesDoUltimoViraLetraOuDigito) {
-  for (int b = 0; b < 256; ++b) {
-    for (int i = 0; i < 12; ++i) {
-      elem str;
-      std::memset(str.info, 's', sizeof str.info);
-      str.info[i] = static_cast<char>(b);
-      gerar(&str, 13);
-      const char c = str.info[i];
-      EXPECT_TRUE(letra_ou_digito(c) || c == ' ') << b << " na posicao " << i;
-      EXPECT_EQ(str.info[12], 's');
-      EXPECT_EQ(str.info[14], 's');
+  for (int l : {2, 13, 33, 44}) {
+    for (int b = 0; b < 256; ++b) {
+      for (int i = 0; i < l - 1; ++i) {
+        elem str;
+        std::memset(str.info, 's', sizeof str.info);
+        str.info[i] = static_cast<char>(b);
+        gerar(&str, l);
+        const int k = l - 1 - i;
+        const bool vira_espaco = b == ' ' || b + k == ' ' || b + k == ' ' + 256;
+        const char c = str.info[i];
+        if (vira_espaco) {
+          EXPECT_EQ(c, ' ') << b << " com l=" << l << " na posicao " << i;
+        } else {
+          EXPECT_TRUE(letra_ou_digito(c)) << b << " com l=" << l << " na posicao " << i;
+        }
+        EXPECT_EQ(str.info[l - 1], 's');
+        if (l + 1 < static_cast<int>(sizeof str.info)) {
+          EXPECT_EQ(str.info[l + 1], 's');
+        }
+      }
     }
   }
 }
@@ -114,12 +131,13 @@ TEST(Gerador, ExemplosDeUmCaractere) {
     int l;
     char depois;
   } casos[] = {
-      {"T", 13, 'r'},  // 84 + 12 = 96, then rule 2: 96 + 18 = 114
-      {"z", 7, '5'},   // 122 + 6 wraps to -128, then rule 4: 6 + 47 = 53
-      {"s", 1, 's'},   // shift 0: a letter stays as it is
-      {"x", 4, '3'},   // 120 + 3 = 123, then rule 1: 123 + 3 - 75 = 51
-      {"9", 2, 'B'},   // 57 + 1 = 58, then rule 3: 58 + 1 + 7 = 66
-      {"!", 3, '1'},   // 33 + 2 = 35, then rule 4: 2 + 47 = 49
+      {"T", 13, 'r'},    // 84 + 12 = 96, then rule 2: 96 + 18 = 114
+      {"z", 7, '5'},     // 122 + 6 wraps to -128, then rule 4: 6 + 47 = 53
+      {"s", 1, 's'},     // shift 0: a letter stays as it is
+      {"x", 4, '3'},     // 120 + 3 = 123, then rule 1: 123 + 3 - 75 = 51
+      {"9", 2, 'B'},     // 57 + 1 = 58, then rule 3: 58 + 1 + 7 = 66
+      {"!", 3, '1'},     // 33 + 2 = 35, then rule 4: 2 + 47 = 49
+      {"\x1f", 2, ' '},  // 31 + 1 = 32: the move itself makes a space
   };
   for (const auto& c : casos) {
     // The character goes first, where its shift is l - 1.
