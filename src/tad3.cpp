@@ -25,20 +25,7 @@ bool Lista::Inserir(const elem* x) {
   if (Lista_cheia()) return false;
   // Work on a copy, so that x may even point into this list's own array.
   const elem novo = *x;
-  // The place behind every element that does not sort after the new one:
-  // where a walk from the end, moving each element that sorts after it,
-  // would stop. The list is sorted, so a bisection finds it.
-  int ini = 0;
-  int fim = nelem;
-  while (ini < fim) {
-    const int med = ini + (fim - ini) / 2;
-    if (novo.compara(&A[med]) < 0) {
-      fim = med;
-    } else {
-      ini = med + 1;
-    }
-  }
-  int i = ini;
+  int i = lugar(&novo);
   // One-step tie-break: a case-variant that is smaller under the exact
   // comparison goes in front of its left neighbour.
   if (i > 0 && novo.compara(&A[i - 1]) == 0 && std::strcmp(novo.info, A[i - 1].info) < 0) --i;
@@ -63,6 +50,24 @@ int Lista::busbin(int ini, int fim, const elem* x) const {
   if (ini == fim) return -1;
   if (ordem < 0) return busbin(ini, med - 1, x);
   return busbin(med + 1, fim, x);
+}
+
+// Where a walk from the end, moving each element that sorts after *x,
+// would stop. The elements from ini on are known to sort after *x, those
+// before ini not to.
+int Lista::lugar(const elem* x) const {
+  assert(x != nullptr);
+  int ini = 0;
+  int fim = nelem;
+  while (ini < fim) {
+    const int med = ini + (fim - ini) / 2;
+    if (x->compara(&A[med]) < 0) {
+      fim = med;
+    } else {
+      ini = med + 1;
+    }
+  }
+  return ini;
 }
 
 int Lista::Localizar(const elem* x) const { return busbin(0, Fim(), x); }

@@ -90,6 +90,12 @@ class Lista {
   // and x is not null.
   int busbin(int ini, int fim, const elem* x) const;
 
+  // The place where Inserir puts a new element equal to *x: the position
+  // behind every element that does not sort after *x, 0 to Tamanho().
+  // Found by bisection, as the list is sorted: at most 7 comparisons.
+  // Requires: x is not null.
+  int lugar(const elem* x) const;
+
   // busbin over the whole list: the position of an element equal to *x
   // ignoring case, or -1. Requires: x is not null.
   int Localizar(const elem* x) const;
