@@ -54,44 +54,45 @@ INSERCAO_DE_2 = (
     + "\n\nREMOCAO INICIALIZADA:\n"
 )
 
-# name, input, expected status, expected output as a regular expression
-# (None: checked by its own function below).
+# name, input, expected status, expected output as a regular expression.
+# The cases that need more than one run, or more than the output, have
+# functions of their own below the table.
 CASOS = [
     (
         "contagem_zero",
         b"0\nc\n",
         1,
-        lambda w: re.escape(PEDE_N + "\n\aFim da execucao!" + CONFIRMA),
+        re.escape(PEDE_N + "\n\aFim da execucao!" + CONFIRMA),
     ),
     (
         "contagem_negativa_com_crlf",
         b"-5\r\n\r\nC\r\n",
         1,
-        lambda w: re.escape(PEDE_N + "\n\aFim da execucao!" + CONFIRMA),
+        re.escape(PEDE_N + "\n\aFim da execucao!" + CONFIRMA),
     ),
     (
         "contagem_invalida",
         b"abc\nc\n",
         1,
-        lambda w: re.escape(PEDE_N + "\n\aNumero invalido!" + CONFIRMA),
+        re.escape(PEDE_N + "\n\aNumero invalido!" + CONFIRMA),
     ),
     (
         "entrada_vazia",
         b"",
         1,
-        lambda w: re.escape(PEDE_N + "\n\aFim da entrada!\n"),
+        re.escape(PEDE_N + "\n\aFim da entrada!\n"),
     ),
     (
         "fim_na_insercao",
         b"2\n",
         1,
-        lambda w: re.escape(PEDE_N + "\nLISTA DE FRASES:\nTeste de TADs\n" + CONFIRMA + "\n\aFim da entrada!\n"),
+        re.escape(PEDE_N + "\nLISTA DE FRASES:\nTeste de TADs\n" + CONFIRMA + "\n\aFim da entrada!\n"),
     ),
     (
         "contagem_um",
         b"1\nc\nc\nx",
         0,
-        lambda w: final(
+        final(
             PEDE_N
             + "\nINSERCAO FINALIZADA:\nTeste de TADs\n"
             + CONFIRMA
@@ -104,7 +105,7 @@ CASOS = [
         b"2\nc\nc\nc\nc\nx",
         0,
         # The draw is random: it misses "rpMKm jj WCEs" first, or hits at once.
-        lambda w: "(?:%s|%s)"
+        "(?:%s|%s)"
         % (
             final(
                 INSERCAO_DE_2
@@ -207,7 +208,7 @@ def main():
         problemas = []
         if status != status_esperado:
             problemas.append("status %d, esperado %d" % (status, status_esperado))
-        if not re.fullmatch(padrao(windows), saida):
+        if not re.fullmatch(padrao, saida):
             problemas.append("saida %r" % saida)
         if not windows and erro:
             problemas.append("stderr %r" % erro)
