@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #else
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,16 +32,32 @@ bool escrever_saida_padrao(const char* dados, std::size_t n) {
   return true;
 }
 
-std::function<void()> espera_do_console(Entrada& /*in*/) {
+EsperaFinal espera_do_console(Entrada& /*in*/) {
   return [] { static_cast<void>(std::system("pause >nul")); };  // its result is of no use
 }
 
 #else
 
+namespace {
+
+// Waits until a file that does not block (O_NONBLOCK, which a parent may
+// leave set) is ready for `evento`, or has ended or failed, which the next
+// read or write tells. False when it cannot be waited on.
+bool esperar_pronto(int fd, short evento) {
+  pollfd arquivo{fd, evento, 0};
+  while (poll(&arquivo, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::size_t ler_entrada_padrao(char* destino, std::size_t n) {
   for (;;) {
     const ssize_t lidos = read(STDIN_FILENO, destino, n);
     if (lidos >= 0) return static_cast<std::size_t>(lidos);
+    if (errno == EAGAIN && esperar_pronto(STDIN_FILENO, POLLIN)) continue;
     if (errno != EINTR) return 0;
   }
 }
@@ -49,6 +66,7 @@ bool escrever_saida_padrao(const char* dados, std::size_t n) {
   while (n > 0) {
     const ssize_t escritos = write(STDOUT_FILENO, dados, n);
     if (escritos < 0 && errno == EINTR) continue;
+    if (escritos < 0 && errno == EAGAIN && esperar_pronto(STDOUT_FILENO, POLLOUT)) continue;
     if (escritos <= 0) return false;
     dados += escritos;
     n -= static_cast<std::size_t>(escritos);
@@ -56,7 +74,7 @@ bool escrever_saida_padrao(const char* dados, std::size_t n) {
   return true;
 }
 
-std::function<void()> espera_do_console(Entrada& in) {
+EsperaFinal espera_do_console(Entrada& in) {
   if (isatty(STDIN_FILENO) != 0) return esperar_tecla_no_terminal;
   return [&in] { in.ler(); };
 }

@@ -1,22 +1,41 @@
 // The final wait at a terminal (POSIX): one key press, without Enter and
-// without echo, with the terminal given back as it was however the wait
-// ends: by the key, by a signal that ends the program, or by a stop.
+// without echo, with the terminal given back as the user had it however
+// the wait ends: by the key, by a signal that ends the program, by a stop,
+// or in the background of a job-control shell. On Windows, where the
+// command interpreter's "pause" waits instead, this file declares nothing.
 #ifndef TAD3_TERMINAL_H
 #define TAD3_TERMINAL_H
 
+#ifndef _WIN32
+
 // Reads one key press from the terminal on standard input, in raw mode:
-// no line editing, no echo and no signal keys (Ctrl-C is a key like any
-// other). All the bytes that the key sends (an escape sequence, a UTF-8
-// character: what is queued or arrives within 50 ms of the first byte)
-// are consumed, so none is left for the shell.
+// no line editing, no echo, no signal keys and no flow control (Ctrl-C,
+// Ctrl-Z and Ctrl-S are keys like any other). All the bytes that the key
+// sends (an escape sequence, a UTF-8 character: what is queued or arrives
+// within 50 ms of its first byte, in as many pieces as it comes) are
+// consumed, so none is left for the shell. Input that does not block
+// (O_NONBLOCK) is waited for; the file's flags are left as they are. The
+// end of input, or an error other than EINTR and EAGAIN, ends the wait.
+//
+// The terminal's settings are saved once, when the wait first takes the
+// terminal, and put back when the wait ends. The terminal is touched only
+// while this process is in its foreground: a wait that begins, or is
+// continued, in the background stops as any background job that reads
+// its terminal does (SIGTTIN to its process group) until a shell brings
+// it to the foreground; where it cannot stop so (SIGTTIN ignored or
+// blocked, or no shell to continue it), the wait ends as a read would.
 //
 // While the terminal is raw, a signal whose default action ends the
-// process puts the terminal's settings back and then ends the process by
-// that very signal; a signal that was ignored at start stays ignored. A
-// stop (TSTP) gives the terminal back before stopping; on continuing
-// (after TSTP or STOP) the wait takes the terminal again and goes on.
-// On Linux the signals are watched with a signalfd; elsewhere they are
-// held back until the key has been read and the terminal given back.
+// process puts the settings back and then ends the process by that very
+// signal; TSTP, TTIN and TTOU put them back and stop the process; on
+// continuing (after those or STOP) the wait takes the terminal again. A
+// signal that was ignored or blocked when the wait began stays so (CONT
+// excepted: its continuing happens anyway, and the wait answers it). On
+// Linux the signals are read from a signalfd. Where there is none (macOS,
+// the BSDs; on Linux when built with TAD3_SEM_SIGNALFD) they are held back
+// until the key has been read and the terminal given back, and then act.
 void esperar_tecla_no_terminal();
+
+#endif  // _WIN32
 
 #endif  // TAD3_TERMINAL_H

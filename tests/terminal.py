@@ -1,19 +1,29 @@
 #!/usr/bin/env python3
 """tad3 under a pseudo-terminal, as a user at a console meets it.
 
-Usage: terminal.py PROGRAM
+Usage: terminal.py PROGRAM [--sinais-portateis] [CASE...]
 
 The program runs as a shell runs it: in its own process group, in the
 foreground of a terminal whose session leader (a stand-in for the shell,
-forked here) stays until the program ends and reports its stops and its
-end. Tables of cases check that every prompt is on the screen before the
+forked here) stays until the program ends, reports its stops and its end,
+and does what a job-control shell does when told: take the terminal back,
+continue the job in the background (bg), bring it to the foreground (fg).
+Tables of cases check that every prompt is on the screen before the
 program waits; that one key press of any kind ends the final wait without
 echo and leaves none of its bytes in the terminal's input queue; that
 every signal that ends the program gives the terminal its settings back
-first and still ends it by that signal; that a stop gives the terminal
-back and a continue takes it again; and that when the final prompt cannot
-be written the program ends at once.
+first and still ends it by that signal; that stops give the terminal back
+and a continue takes it again, but never in the background; that signals
+ignored or blocked at start stay so; that input that does not block is
+waited for; and that when the final prompt cannot be written the program
+ends at once.
+
+With --sinais-portateis the program was built with the final wait of
+systems without signalfd, which holds signals back until the key: the
+cases that apply to it run, with that expectation. Given CASE names, only
+those run.
 """
+import collections
 import fcntl
 import os
 import pty
@@ -35,34 +45,55 @@ class Falha(Exception):
     pass
 
 
-def lider(programa, escravo, relatos, ignorados, saida):
+def comecar_programa(programa, escravo, opcoes):
+    """In the child of the leader: the program's own process group in the
+    terminal's foreground, the case's signal dispositions and mask, its
+    standard streams, and exec."""
+    os.setpgid(0, 0)
+    os.tcsetpgrp(escravo, os.getpid())
+    # What Python changed goes back to the defaults; then the case's own.
+    for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ):
+        signal.signal(s, signal.SIG_DFL)
+    for s in opcoes["ignorados"]:
+        signal.signal(s, signal.SIG_IGN)
+    signal.pthread_sigmask(signal.SIG_SETMASK, opcoes["bloqueados"])
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core files from ABRT and the like
+    entrada, saida = opcoes["entrada"], opcoes["saida"]
+    os.dup2(entrada if entrada is not None else escravo, 0)
+    os.dup2(saida if saida is not None else escravo, 1)
+    os.dup2(escravo, 2)
+    os.execv(programa, [programa])
+
+
+def lider(programa, escravo, relatos, comandos, opcoes):
     """The session leader: takes the terminal, starts the program in its own
-    foreground process group and reports what becomes of it."""
+    foreground process group, reports what becomes of it and carries out
+    the test's job-control commands, as a shell does."""
     os.setsid()
     fcntl.ioctl(escravo, termios.TIOCSCTTY, 0)
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)  # hands the terminal over, as a shell does
     pid = os.fork()
     if pid == 0:
-        os.setpgid(0, 0)
-        os.tcsetpgrp(escravo, os.getpid())
-        # What Python changed goes back to the defaults; then the case's own.
-        for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ):
-            signal.signal(s, signal.SIG_DFL)
-        for s in ignorados:
-            signal.signal(s, signal.SIG_IGN)
-        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core files from ABRT and the like
-        os.dup2(escravo, 0)
-        os.dup2(saida if saida is not None else escravo, 1)
-        os.dup2(escravo, 2)
-        os.execv(programa, [programa])
+        comecar_programa(programa, escravo, opcoes)
     try:
         os.setpgid(pid, pid)  # as shells do: both sides, since either may come first
     except PermissionError:
         pass  # the program has already done it and started
     os.tcsetpgrp(escravo, pid)
     os.write(relatos, b"pid %d\n" % pid)
+    ordens = {
+        b"tomar": lambda: os.tcsetpgrp(escravo, os.getpgrp()),
+        b"bg": lambda: os.killpg(pid, signal.SIGCONT),
+        b"fg": lambda: (os.tcsetpgrp(escravo, pid), os.killpg(pid, signal.SIGCONT)),
+    }
     while True:
-        _, estado = os.waitpid(pid, os.WUNTRACED | os.WCONTINUED)
+        if select.select([comandos], [], [], 0.01)[0]:
+            for ordem in os.read(comandos, 4096).split():
+                ordens[ordem]()
+                os.write(relatos, b"feito %s\n" % ordem)
+        fim, estado = os.waitpid(pid, os.WNOHANG | os.WUNTRACED | os.WCONTINUED)
+        if fim == 0:
+            continue
         if os.WIFSTOPPED(estado):
             os.write(relatos, b"parou %d\n" % os.WSTOPSIG(estado))
         elif os.WIFCONTINUED(estado):
@@ -76,33 +107,54 @@ def lider(programa, escravo, relatos, ignorados, saida):
 
 
 class Sessao:
-    """The program on the slave side of a new pty, under a session leader."""
+    """The program on the slave side of a new pty, under a session leader.
 
-    def __init__(self, programa, ignorados=(), saida_em_pipe=False):
+    ignorados, bloqueados: signals ignored or blocked when it starts.
+    entrada: a file descriptor for its standard input instead of the
+    terminal. saida_em_pipe: standard output into a pipe that the test
+    reads (self.saida), of which the test keeps a writing end too
+    (self.escrita_da_saida). sem_bloqueio: "entrada" for standard input
+    on an open file of the terminal of its own set to O_NONBLOCK, "todos"
+    for the terminal's one open file set so."""
+
+    def __init__(self, programa, ignorados=(), bloqueados=(), entrada=None,
+                 saida_em_pipe=False, sem_bloqueio=None):
         self.mestre, self.escravo = pty.openpty()
         self.antes = termios.tcgetattr(self.escravo)
+        self.sem_bloqueio = None  # the terminal's open file set to O_NONBLOCK
+        if sem_bloqueio == "entrada":  # a file of its own for standard input
+            self.sem_bloqueio = entrada = os.open(os.ttyname(self.escravo), os.O_RDWR | os.O_NOCTTY)
+        elif sem_bloqueio == "todos":
+            self.sem_bloqueio = self.escravo
+        if self.sem_bloqueio is not None:
+            os.set_blocking(self.sem_bloqueio, False)
         self.tela = b""
         self.desde = 0  # where the screen stood when the user last typed
-        self.saida = None  # standard output, when it is a pipe
+        self.saida = self.escrita_da_saida = None
         escrita = None
         if saida_em_pipe:
             self.saida, escrita = os.pipe()
         leitura, relatos = os.pipe()
+        self.comandos, ordens = os.pipe()
+        opcoes = {"ignorados": ignorados, "bloqueados": set(bloqueados), "entrada": entrada,
+                  "saida": escrita}
         self.lider = os.fork()
         if self.lider == 0:
             try:
-                os.close(leitura)
-                os.close(self.mestre)
-                if self.saida is not None:
-                    os.close(self.saida)  # only the test reads the program's output
-                lider(programa, self.escravo, relatos, ignorados, escrita)
+                for fd in (leitura, ordens, self.mestre, self.saida):
+                    if fd is not None:
+                        os.close(fd)  # only the test reads them
+                lider(programa, self.escravo, relatos, self.comandos, opcoes)
             finally:
                 os._exit(0)
         os.close(relatos)
+        os.close(self.comandos)
+        self.comandos = ordens
         if escrita is not None:
-            os.close(escrita)
+            self.escrita_da_saida = escrita
         self.relatos = leitura
         self.pendentes = b""
+        self.guardados = collections.deque()  # reports read while waiting for another
         self.status = None
         relato = self.relato(10)
         if relato is None or not relato.startswith("pid "):
@@ -111,8 +163,7 @@ class Sessao:
             raise Falha("o lider da sessao nao comecou o programa: %r" % relato)
         self.pid = int(relato.split()[1])
 
-    def relato(self, limite):
-        """The leader's next report, or None if none comes within `limite`."""
+    def _linha(self, limite):
         fim = time.monotonic() + limite
         while b"\n" not in self.pendentes:
             resto = fim - time.monotonic()
@@ -123,9 +174,37 @@ class Sessao:
                 return None
             self.pendentes += dados
         linha, self.pendentes = self.pendentes.split(b"\n", 1)
-        if linha.startswith(b"fim "):
+        linha = linha.decode()
+        if linha.startswith("fim "):
             self.status = int(linha.split()[1])
-        return linha.decode()
+        return linha
+
+    def relato(self, limite):
+        """The leader's next report on the program, or None if none comes
+        within `limite`."""
+        if self.guardados:
+            return self.guardados.popleft()
+        return self._linha(limite)
+
+    def mudanca(self, limite):
+        """The next stop or end of the program, skipping its continues; None
+        if none comes within `limite`."""
+        fim = time.monotonic() + limite
+        while True:
+            relato = self.relato(max(0.0, fim - time.monotonic()))
+            if relato is None or relato != "continuou":
+                return relato
+
+    def comandar(self, ordem):
+        """Has the leader carry out a job-control command, as a shell would."""
+        os.write(self.comandos, ordem.encode() + b"\n")
+        while True:
+            linha = self._linha(10)
+            if linha is None:
+                raise Falha("o lider nao fez %r" % ordem)
+            if linha == "feito " + ordem:
+                return
+            self.guardados.append(linha)
 
     def ler_ate(self, trecho, fonte=None, limite=10.0):
         """Reads the screen (or `fonte`) until it ends with `trecho`; the
@@ -145,8 +224,9 @@ class Sessao:
                     raise Falha("a saida fechou antes de %r" % trecho)
                 self.tela += dados
 
-    def ainda_espera(self):
-        return self.relato(0.3) is None
+    def ainda_espera(self, limite=0.3):
+        """True when the program neither stops nor ends within `limite`."""
+        return self.mudanca(limite) is None
 
     def digitar(self, texto):
         self.desde = len(self.tela)
@@ -175,8 +255,17 @@ class Sessao:
             self.tela += dados
 
     def na_fila(self):
-        """Bytes typed but not read by anyone: the terminal's input queue."""
-        return struct.unpack("i", fcntl.ioctl(self.escravo, termios.FIONREAD, b"\0" * 4))[0]
+        """Bytes typed but not read by anyone: the terminal's input queue,
+        counted in non-canonical mode, where a piece of a line without its
+        newline counts too."""
+        configuracao = self.configuracao()
+        crua = list(configuracao)
+        crua[3] &= ~termios.ICANON
+        termios.tcsetattr(self.escravo, termios.TCSANOW, crua)
+        try:
+            return struct.unpack("i", fcntl.ioctl(self.escravo, termios.FIONREAD, b"\0" * 4))[0]
+        finally:
+            termios.tcsetattr(self.escravo, termios.TCSANOW, configuracao)
 
     def configuracao(self):
         return termios.tcgetattr(self.escravo)
@@ -191,14 +280,16 @@ class Sessao:
             except ProcessLookupError:
                 pass
         os.waitpid(self.lider, 0)
-        for fd in (self.mestre, self.escravo, self.relatos, self.saida):
+        for fd in {self.mestre, self.escravo, self.relatos, self.comandos, self.saida,
+                   self.escrita_da_saida, self.sem_bloqueio}:
             if fd is not None:
                 os.close(fd)
 
 
 def ate_a_espera_final(s, contagem, conferir=False, fonte=None):
     """Answers the count and every confirm prompt until the program waits
-    for the final key; with `conferir`, checks that it waits at each."""
+    for the final key; with `conferir`, checks that it waits at each. With
+    `fonte` the program's output is read there instead of the screen."""
     s.ler_ate(PEDE_N, fonte)
     if conferir and not s.ainda_espera():
         raise Falha("terminou sem esperar pela contagem")
@@ -212,8 +303,6 @@ def ate_a_espera_final(s, contagem, conferir=False, fonte=None):
         # The confirmation after the announcement of the hit is the last
         # one before the final wait.
         ultima = b"elementos existentes!" in s.novo()
-        if ultima and fonte is not None:
-            return  # the caller answers the last one itself
         s.digitar(b"c\n")
         if ultima:
             break
@@ -236,29 +325,57 @@ def esperar_crua(s, limite=5.0):
 CAMPOS = ("iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed", "cc")
 
 
-def terminal_devolvido(s, problemas):
-    depois = s.configuracao()
-    mudaram = [CAMPOS[i] for i in range(len(CAMPOS)) if s.antes[i] != depois[i]]
+def normal(configuracao):
+    """Settings as comparable values: Python gives the VMIN and VTIME slots
+    as numbers in non-canonical mode and as bytes otherwise."""
+    cc = [c if isinstance(c, int) else ord(c) for c in configuracao[6]]
+    return list(configuracao[:6]) + [cc]
+
+
+def terminal_como(s, esperada, problemas, quando="no fim"):
+    esperada, depois = normal(esperada), normal(s.configuracao())
+    mudaram = [CAMPOS[i] for i in range(len(CAMPOS)) if esperada[i] != depois[i]]
     if mudaram:
-        problemas.append("o terminal nao voltou ao que era: %s mudou" % ", ".join(mudaram))
+        problemas.append("terminal diferente %s: %s" % (quando, ", ".join(mudaram)))
 
 
-def tecla_e_fim(s, tecla, problemas):
+def terminal_devolvido(s, problemas, quando="no fim"):
+    terminal_como(s, s.antes, problemas, quando)
+
+
+def tecla_e_fim(s, tecla, problemas, eco=b"\r\n"):
     """Types one key (no Enter): the program ends with status 0, writes only
     the line end after it (no echo), and leaves no byte of it unread."""
     marca = len(s.tela)
-    s.digitar(tecla)
+    if isinstance(tecla, bytes):
+        tecla = [tecla]
+    s.digitar(tecla[0])
+    for pedaco in tecla[1:]:  # the rest of the key, a piece at a time
+        time.sleep(0.005)
+        os.write(s.mestre, pedaco)
     status = s.esperar_fim()
     if status != 0:
         problemas.append("status %d" % status)
-    if s.tela[marca:] != b"\r\n":
+    if s.tela[marca:] != eco:
         problemas.append("depois da tecla veio %r" % s.tela[marca:])
+    terminal_devolvido(s, problemas)
     if s.na_fila() != 0:
         problemas.append("%d bytes da tecla ficaram na fila do terminal" % s.na_fila())
-    terminal_devolvido(s, problemas)
 
 
-def caso_tecla(programa, contagem, tecla):
+def linha_editor(antes):
+    """The settings a line-editing shell keeps while it reads a command."""
+    editor = [list(c) if isinstance(c, list) else c for c in antes]
+    editor[0] &= ~termios.ICRNL
+    editor[3] &= ~(termios.ICANON | termios.ECHO)
+    return editor
+
+
+# ---- The cases -------------------------------------------------------
+# Each answers its list of problems (empty when it passed).
+
+
+def caso_tecla(programa, portatil, contagem, tecla):
     s = Sessao(programa)
     try:
         problemas = []
@@ -269,15 +386,40 @@ def caso_tecla(programa, contagem, tecla):
         s.fechar()
 
 
-def caso_sinal(programa, sinal):
+def caso_saida_redirecionada(programa, portatil):
+    """`tad3 > file` at a terminal: the final wait still takes one key from
+    the terminal on standard input, without Enter and without echo."""
+    s = Sessao(programa, saida_em_pipe=True)
+    try:
+        problemas = []
+        ate_a_espera_final(s, b"1", fonte=s.saida)
+        s.drenar()  # the echo of the answers typed so far
+        marca = len(s.tela)
+        s.digitar(b"x")
+        if s.esperar_fim() != 0:
+            problemas.append("status %d" % s.status)
+        if s.tela[marca:]:
+            problemas.append("na tela: %r" % s.tela[marca:])
+        terminal_devolvido(s, problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_sinal(programa, portatil, sinal):
     """A signal that ends the program during the final wait: the terminal
-    gets its settings back, and the program dies of that very signal."""
+    gets its settings back, and the program dies of that very signal.
+    Without a signalfd the signal waits for the key."""
     s = Sessao(programa)
     try:
+        problemas = []
         ate_a_espera_final(s, b"1")
         os.kill(s.pid, sinal)
+        if portatil:
+            if not s.ainda_espera() or not s.crua():
+                return ["o sinal nao esperou pela tecla: %r" % s.status]
+            s.digitar(b"x")
         status = s.esperar_fim()
-        problemas = []
         if status != -sinal:
             problemas.append("status %d, esperado %d" % (status, -sinal))
         terminal_devolvido(s, problemas)
@@ -286,34 +428,38 @@ def caso_sinal(programa, sinal):
         s.fechar()
 
 
-def caso_sinal_ignorado(programa, sinal):
-    """A signal ignored when the program started stays ignored."""
-    s = Sessao(programa, ignorados=(sinal,))
+def caso_sinal_que_fica(programa, portatil, sinal, como):
+    """A signal ignored or blocked when the program started stays so."""
+    opcoes = {"ignorados": (sinal,)} if como == "ignorado" else {"bloqueados": (sinal,)}
+    s = Sessao(programa, **opcoes)
     try:
         ate_a_espera_final(s, b"1")
         os.kill(s.pid, sinal)
         problemas = []
         if not s.ainda_espera():
-            return ["terminou com o sinal ignorado: status %r" % s.status]
+            return ["terminou com o sinal %s: status %r" % (como, s.status)]
         tecla_e_fim(s, b"x", problemas)
         return problemas
     finally:
         s.fechar()
 
 
-def caso_parada(programa, sinal):
+def caso_parada(programa, portatil, sinal, ignorados=()):
     """A stop during the final wait, then, as a shell does: its own settings
-    put back, a continue, and one key, which must end the wait unechoed."""
-    s = Sessao(programa)
+    put back, a continue, and one key, which must end the wait unechoed.
+    Without a signalfd, a stop that can be held back waits for the key."""
+    s = Sessao(programa, ignorados=ignorados)
     try:
         ate_a_espera_final(s, b"1")
         problemas = []
         os.kill(s.pid, sinal)
-        relato = s.relato(5)
-        if relato is None or not relato.startswith("parou"):
+        if portatil:
+            return parada_depois_da_tecla(s, sinal, problemas)
+        relato = s.mudanca(5)
+        if relato != "parou %d" % sinal:
             return ["nao parou: %r" % relato]
-        if sinal == signal.SIGTSTP and s.configuracao() != s.antes:
-            problemas.append("parou sem devolver o terminal")
+        if sinal != signal.SIGSTOP:
+            terminal_devolvido(s, problemas, "na parada")
         termios.tcsetattr(s.escravo, termios.TCSANOW, s.antes)  # the shell's settings
         os.kill(s.pid, signal.SIGCONT)
         esperar_crua(s)  # taken again on continuing
@@ -323,15 +469,88 @@ def caso_parada(programa, sinal):
         s.fechar()
 
 
-def caso_saida_fechada(programa):
+def parada_depois_da_tecla(s, sinal, problemas):
+    if not s.ainda_espera():
+        return ["a parada nao esperou pela tecla"]
+    s.digitar(b"x")
+    relato = s.mudanca(5)
+    if relato != "parou %d" % sinal:
+        return ["nao parou depois da tecla: %r" % relato]
+    terminal_devolvido(s, problemas, "na parada")
+    os.kill(s.pid, signal.SIGCONT)
+    if s.esperar_fim() != 0:
+        problemas.append("status %d" % s.status)
+    return problemas
+
+
+def caso_fundo(programa, portatil, ignorados=()):
+    """Stopped at the final wait, then the shell takes the terminal, puts a
+    line editor's settings on it and continues the job in the background:
+    the program must leave the terminal alone there. Brought back to the
+    foreground (the editor's settings still on), it takes the terminal
+    again, and after the key the terminal is as it was before the program
+    started."""
+    s = Sessao(programa, ignorados=ignorados)
+    try:
+        ate_a_espera_final(s, b"1")
+        problemas = []
+        os.kill(s.pid, signal.SIGTSTP)
+        relato = s.mudanca(5)
+        if relato != "parou %d" % signal.SIGTSTP:
+            return ["nao parou: %r" % relato]
+        s.comandar("tomar")
+        editor = linha_editor(s.antes)
+        termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
+        s.comandar("bg")
+        relato = s.mudanca(0.5)  # it may stop again, as a background reader
+        if relato not in (None, "parou %d" % signal.SIGTTIN):
+            return ["no fundo: %r" % relato]
+        terminal_como(s, editor, problemas, "no fundo")
+        s.comandar("fg")
+        esperar_crua(s)
+        tecla_e_fim(s, b"x", problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_fundo_sem_ttin(programa, portatil):
+    """As caso_fundo, with SIGTTIN ignored: in the background the program
+    cannot stop as a reader there does, and a read would fail; the wait
+    ends as at the end of input, and the terminal is left alone."""
+    s = Sessao(programa, ignorados=(signal.SIGTTIN,))
+    try:
+        ate_a_espera_final(s, b"1")
+        problemas = []
+        os.kill(s.pid, signal.SIGTSTP)
+        if s.mudanca(5) != "parou %d" % signal.SIGTSTP:
+            return ["nao parou"]
+        s.comandar("tomar")
+        editor = linha_editor(s.antes)
+        termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
+        s.comandar("bg")
+        if s.esperar_fim(5) != 0:
+            problemas.append("status %d" % s.status)
+        terminal_como(s, editor, problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_saida_fechada(programa, portatil):
     """Standard output a pipe whose reader goes away before the final
     prompt, SIGPIPE ignored: the program ends at once with status 1 and
     its line on stderr, and never takes the terminal."""
     s = Sessao(programa, ignorados=(signal.SIGPIPE,), saida_em_pipe=True)
     try:
-        ate_a_espera_final(s, b"1", fonte=s.saida)
+        s.ler_ate(PEDE_N, s.saida)
+        s.digitar(b"1\n")
+        s.ler_ate(CONFIRMA, s.saida)
+        s.digitar(b"c\n")
+        s.ler_ate(CONFIRMA, s.saida)
         os.close(s.saida)
-        s.saida = None
+        os.close(s.escrita_da_saida)
+        s.saida = s.escrita_da_saida = None
         s.tela = b""
         s.digitar(b"c\n")
         status = s.esperar_fim(5)
@@ -346,6 +565,82 @@ def caso_saida_fechada(programa):
         s.fechar()
 
 
+def caso_sinal_depois_da_tecla(programa, portatil):
+    """A signal that arrives after the key, while the program writes the
+    last line end (held up here by a full pipe), acts at once: the wait
+    put the signal mask back as it found it."""
+    s = Sessao(programa, saida_em_pipe=True)
+    try:
+        ate_a_espera_final(s, b"1", fonte=s.saida)
+        # The program's standard output shares this open file: it blocks
+        # again once the pipe is full.
+        os.set_blocking(s.escrita_da_saida, False)
+        try:
+            while True:
+                os.write(s.escrita_da_saida, b"\0" * 65536)
+        except BlockingIOError:
+            pass  # the pipe is full
+        os.set_blocking(s.escrita_da_saida, True)
+        s.digitar(b"x")
+        problemas = []
+        if not s.ainda_espera(0.5):
+            return ["nao ficou preso na escrita: status %r" % s.status]
+        terminal_devolvido(s, problemas, "depois da tecla")
+        os.kill(s.pid, signal.SIGTERM)
+        if s.mudanca(2) is None:  # still alive: let it finish, to see how
+            while s.status is None and select.select([s.saida], [], [], 0.1)[0]:
+                os.read(s.saida, 65536)
+        status = s.esperar_fim()
+        if status != -signal.SIGTERM:
+            problemas.append("status %d, esperado %d" % (status, -signal.SIGTERM))
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_entrada_sem_bloqueio(programa, portatil, contagem, tambem_a_saida):
+    """Standard input set to O_NONBLOCK, as a parent may leave it (with
+    `tambem_a_saida`, on the one open file that is its standard input,
+    output and error, so that writes to a slow reader meet it too): the
+    program waits at every prompt and at the final wait, and leaves the
+    flags as it found them."""
+    s = Sessao(programa, sem_bloqueio="todos" if tambem_a_saida else "entrada")
+    try:
+        problemas = []
+        ate_a_espera_final(s, contagem, conferir=(contagem == b"1"))
+        tecla_e_fim(s, b"x", problemas)
+        if not fcntl.fcntl(s.sem_bloqueio, fcntl.F_GETFL) & os.O_NONBLOCK:
+            problemas.append("a entrada voltou a bloquear")
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_pipe_sem_bloqueio(programa, portatil):
+    """Standard input a pipe set to O_NONBLOCK and fed slowly, a line at a
+    time: the program waits for each line, and for the final character."""
+    leitura, escrita = os.pipe()
+    os.set_blocking(leitura, False)
+    s = Sessao(programa, entrada=leitura)
+    try:
+        problemas = []
+        for linha in (b"1\n", b"c\n", b"c\n", b"x"):
+            time.sleep(0.2)
+            if s.status is not None or not s.ainda_espera(0.05):
+                return ["terminou antes de %r: status %r, tela %r" % (linha, s.status, s.tela)]
+            os.write(escrita, linha)
+        s.ler_ate(PAUSA + b"\r\n")
+        if s.esperar_fim() != 0:
+            problemas.append("status %d" % s.status)
+        if os.get_blocking(leitura):
+            problemas.append("a entrada voltou a bloquear")
+        return problemas
+    finally:
+        s.fechar()
+        os.close(leitura)
+        os.close(escrita)
+
+
 def sinais_que_terminam():
     nomes = ["SIGHUP", "SIGINT", "SIGQUIT", "SIGILL", "SIGTRAP", "SIGABRT", "SIGBUS", "SIGFPE",
              "SIGUSR1", "SIGSEGV", "SIGUSR2", "SIGPIPE", "SIGALRM", "SIGTERM", "SIGSTKFLT",
@@ -356,31 +651,56 @@ def sinais_que_terminam():
     return sinais
 
 
+# Whether a case applies to the final wait without a signalfd, which
+# cannot be woken by a signal during the wait.
+TODOS, SO_COM_SIGNALFD = True, False
+
+
 def casos():
     teclas = [
         ("comum", b"3", b"x"),  # this one also checks that every prompt waits
         ("ctrl_c", b"1", b"\x03"),
+        ("ctrl_z", b"1", b"\x1a"),
+        ("ctrl_barra", b"1", b"\x1c"),
+        ("ctrl_s", b"1", b"\x13"),
+        ("ctrl_q", b"1", b"\x11"),
         ("espaco", b"2", b" "),
         ("esc", b"1", b"\x1b"),
         ("seta_para_cima", b"1", b"\x1b[A"),
+        ("seta_em_pedacos", b"1", [b"\x1b", b"[", b"A"]),
         ("f1", b"1", b"\x1bOP"),
         ("f5", b"1", b"\x1b[15~"),
+        ("f5_em_pedacos", b"1", [b"\x1b[", b"1", b"5~"]),
         ("alt_x", b"1", b"\x1bx"),
         ("e_agudo_utf8", b"1", "\u00e9".encode("utf-8")),
     ]
     for nome, contagem, tecla in teclas:
-        yield "tecla_" + nome, caso_tecla, contagem, tecla
+        yield TODOS, "tecla_" + nome, caso_tecla, contagem, tecla
+    yield TODOS, "tecla_com_a_saida_redirecionada", caso_saida_redirecionada
     for nome, sinal in sinais_que_terminam():
-        yield "sinal_" + nome, caso_sinal, sinal
-    yield "sinal_ignorado_SIGUSR1", caso_sinal_ignorado, signal.SIGUSR1
-    yield "sinal_ignorado_SIGTERM", caso_sinal_ignorado, signal.SIGTERM
-    yield "parada_SIGTSTP", caso_parada, signal.SIGTSTP
-    yield "parada_SIGSTOP", caso_parada, signal.SIGSTOP
-    yield "saida_fechada_na_espera_final", caso_saida_fechada
+        yield TODOS, "sinal_" + nome, caso_sinal, sinal
+    for como in ("ignorado", "bloqueado"):
+        for nome in ("SIGUSR1", "SIGTERM", "SIGTSTP"):
+            yield TODOS, "sinal_%s_%s" % (como, nome), caso_sinal_que_fica, getattr(signal, nome), como
+    for nome in ("SIGTSTP", "SIGTTIN", "SIGTTOU"):
+        yield TODOS, "parada_" + nome, caso_parada, getattr(signal, nome)
+    yield SO_COM_SIGNALFD, "parada_SIGSTOP", caso_parada, signal.SIGSTOP
+    yield SO_COM_SIGNALFD, "parada_SIGSTOP_com_SIGCONT_ignorado", caso_parada, signal.SIGSTOP, (
+        signal.SIGCONT,)
+    yield SO_COM_SIGNALFD, "fundo_com_editor_de_linha", caso_fundo
+    yield SO_COM_SIGNALFD, "fundo_com_SIGTTOU_ignorado", caso_fundo, (signal.SIGTTOU,)
+    yield SO_COM_SIGNALFD, "fundo_com_SIGTTIN_ignorado", caso_fundo_sem_ttin
+    yield TODOS, "saida_fechada_na_espera_final", caso_saida_fechada
+    yield TODOS, "sinal_depois_da_tecla", caso_sinal_depois_da_tecla
+    yield TODOS, "entrada_sem_bloqueio", caso_entrada_sem_bloqueio, b"1", False
+    yield TODOS, "entrada_e_saida_sem_bloqueio", caso_entrada_sem_bloqueio, b"100", True
+    yield TODOS, "pipe_sem_bloqueio", caso_pipe_sem_bloqueio
 
 
 def main():
     programa = sys.argv[1]
+    portatil = "--sinais-portateis" in sys.argv[2:]
+    escolhidos = [a for a in sys.argv[2:] if not a.startswith("--")]
     try:
         m, e = pty.openpty()
         os.close(m)
@@ -389,10 +709,12 @@ def main():
         print("sem pseudo-terminal aqui (%s): nada a testar" % erro)
         return 77
     falhas = total = 0
-    for nome, caso, *argumentos in casos():
+    for vale_sem_signalfd, nome, caso, *argumentos in casos():
+        if (portatil and not vale_sem_signalfd) or (escolhidos and nome not in escolhidos):
+            continue
         total += 1
         try:
-            problemas = caso(programa, *argumentos)
+            problemas = caso(programa, portatil, *argumentos)
         except Falha as f:
             problemas = [str(f)]
         print("%s %s" % ("FALHOU" if problemas else "ok", nome))
