@@ -212,11 +212,22 @@ TEST(Dialogo, CadaErroRemoveAFraseSorteadaAteAcertar) {
 }
 
 TEST(Dialogo, SorteioForaDaListaEDobradoParaDentro) {
-  // 5 on a list of 2 is position 1, -1 is the last position.
-  for (int sorteio : {5, -1}) {
-    const Execucao e = executar("2\n" + respostas(3), {sorteio});
-    EXPECT_EQ(e.status, 0) << sorteio;
-    EXPECT_NE(e.saida.find("e' 2\ndentre os 2 elementos"), std::string::npos) << sorteio;
+  // A draw outside 0 .. size - 1 is wrapped into the list: 5 among 2 is
+  // position 1, -1 the last position, -3 among 4 position 1 (not 3, as a
+  // draw folded by its sign would give). Four phrases: pXalI vt fGGs,
+  // RMWTu po ZEFs, rpMKm jj WCEs, Teste de TADs.
+  struct {
+    int contagem;
+    int sorteio;
+    const char* efeito;
+  } casos[] = {{2, 5, "e' 2\ndentre os 2 elementos"},
+               {2, -1, "e' 2\ndentre os 2 elementos"},
+               {4, -3, "\nFoi removida a string RMWTu po ZEFs\n"},
+               {4, -4, "\nFoi removida a string pXalI vt fGGs\n"}};
+  for (const auto& c : casos) {
+    const Execucao e = executar(std::to_string(c.contagem) + "\n" + respostas(8), {c.sorteio});
+    EXPECT_EQ(e.status, 0) << c.sorteio;
+    EXPECT_NE(e.saida.find(c.efeito), std::string::npos) << c.sorteio;
   }
 }
 
@@ -366,6 +377,18 @@ TEST(Dialogo, SemOAvisoFinalNaoEspera) {
   EXPECT_EQ(e.desfecho, Desfecho::falha_na_saida);
   EXPECT_EQ(e.esperas, 0);
   EXPECT_EQ(e.saida + kPausa, completa.saida);
+}
+
+// The line end after the final key is output like any other: when it
+// cannot be written, the run has failed.
+TEST(Dialogo, FalhaDepoisDaTeclaFinalTerminaComErro) {
+  const Execucao completa = executar("1\nc\nc\nx");
+  ASSERT_EQ(completa.status, 0);
+  const Execucao e = executar("1\nc\nc\nx", {}, completa.saida.size() - 1);
+  EXPECT_EQ(e.esperas, 1);
+  EXPECT_EQ(e.desfecho, Desfecho::falha_na_saida);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.saida + "\n", completa.saida);
 }
 
 TEST(Desfecho, SoOCompletoTerminaComZero) {

@@ -140,16 +140,21 @@ TEST(Saida, EscreveSoAoDescarregarDeUmaVez) {
   EXPECT_EQ(chamadas, 1);
 }
 
-TEST(Saida, UmBlocoCheioEEscritoAntesDeCrescer) {
+// A text longer than the room left in the block goes out in pieces: the
+// block is filled, written, and filled again from where the text stopped.
+// The bytes vary, so that a piece taken from the wrong place shows.
+TEST(Saida, UmTextoMaiorQueOBlocoSegueDeOndeParou) {
   std::string escrito;
   int chamadas = 0;
   Saida out(escritor_para(&escrito, std::string::npos, &chamadas));
-  const std::string grande(Saida::kCapacidade + 10, 'a');
-  out << grande.c_str() << "b";
-  EXPECT_EQ(chamadas, 1);  // the full block
+  std::string grande(2 * Saida::kCapacidade + 10, '\0');
+  for (std::size_t i = 0; i < grande.size(); ++i) grande[i] = static_cast<char>(1 + i % 251);
+  out << "inicio ";
+  out << grande.c_str() << "fim";
+  EXPECT_EQ(chamadas, 2);  // two full blocks
   EXPECT_TRUE(out.descarregar());
-  EXPECT_EQ(chamadas, 2);
-  EXPECT_EQ(escrito, grande + "b");
+  EXPECT_EQ(chamadas, 3);
+  EXPECT_EQ(escrito, "inicio " + grande + "fim");
 }
 
 TEST(Saida, DepoisDeUmaFalhaTudoSeDescarta) {
