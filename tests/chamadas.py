@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """System calls of a whole tad3 run, counted with strace.
 
-Usage: chamadas.py PROGRAM
+Usage: chamadas.py PROGRAM STRACE
 
 Standard output is buffered and flushed only when the program is about to
 wait for the user: a whole run for a count of 100 makes at most as many
@@ -11,7 +11,6 @@ standard output is a file or a terminal.
 import os
 import pty
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -21,25 +20,25 @@ FOLGA = 3  # the last newline after the final wait, and a little room
 ENTRADA = b"100\n" + b"c\n" * 300 + b"x"
 
 
-def rastrear(programa, saida):
+def rastrear(strace, programa, saida):
     """Runs the program under strace with `saida` as standard output;
     answers the status, the write calls to standard output and stderr."""
     with tempfile.NamedTemporaryFile("w+") as rastro:
         r = subprocess.run(
-            ["strace", "-f", "-e", "trace=write,writev", "-o", rastro.name, programa],
+            [strace, "-f", "-e", "trace=write,writev", "-o", rastro.name, programa],
             input=ENTRADA, stdout=saida, stderr=subprocess.PIPE, timeout=300)
         chamadas = re.findall(r"^(?:\d+\s+)?writev?\(1,", rastro.read(), re.M)
     return r.returncode, len(chamadas), r.stderr
 
 
-def num_arquivo(programa):
+def num_arquivo(strace, programa):
     with tempfile.TemporaryFile() as saida:
-        status, chamadas, erro = rastrear(programa, saida)
+        status, chamadas, erro = rastrear(strace, programa, saida)
         saida.seek(0)
         return status, chamadas, erro, saida.read()
 
 
-def num_terminal(programa):
+def num_terminal(strace, programa):
     mestre, escravo = pty.openpty()
     tela = []
 
@@ -56,7 +55,7 @@ def num_terminal(programa):
     leitor = threading.Thread(target=ler)
     leitor.start()
     try:
-        status, chamadas, erro = rastrear(programa, escravo)
+        status, chamadas, erro = rastrear(strace, programa, escravo)
     finally:
         os.close(escravo)
         leitor.join(10)
@@ -65,13 +64,10 @@ def num_terminal(programa):
 
 
 def main():
-    if shutil.which("strace") is None:
-        print("strace ausente: nada a testar")
-        return 77
-    programa = sys.argv[1]
+    programa, strace = sys.argv[1:3]
     falhas = total = 0
     for nome, rodar in (("arquivo", num_arquivo), ("terminal", num_terminal)):
-        status, chamadas, erro, saida = rodar(programa)
+        status, chamadas, erro, saida = rodar(strace, programa)
         if status != 0 and (b"ptrace" in erro or b"Operation not permitted" in erro):
             print("strace nao pode rastrear aqui: nada a testar")
             return 77

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Whole runs of tad3 under valgrind's memcheck.
 
-Usage: memoria.py PROGRAM
+Usage: memoria.py PROGRAM VALGRIND
 
 For a count of 1 and of 100, with piped answers: no memcheck error,
 every heap block freed at the normal end, and the same number of heap
@@ -9,16 +9,15 @@ blocks allocated for both counts (the program allocates a fixed set of
 objects at start, whatever the count).
 """
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
 
-def rodar(programa, entrada):
+def rodar(valgrind, programa, entrada):
     with tempfile.NamedTemporaryFile("w+") as relato:
         r = subprocess.run(
-            ["valgrind", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=all",
+            [valgrind, "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=all",
              "--errors-for-leak-kinds=all", "--log-file=" + relato.name, programa],
             input=entrada, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=600)
         texto = relato.read()
@@ -26,15 +25,12 @@ def rodar(programa, entrada):
 
 
 def main():
-    if shutil.which("valgrind") is None:
-        print("valgrind ausente: nada a testar")
-        return 77
-    programa = sys.argv[1]
+    programa, valgrind = sys.argv[1:3]
     problemas = []
     blocos = {}
     for contagem in (1, 100):
         entrada = b"%d\n" % contagem + b"c\n" * 300 + b"x"
-        status, texto = rodar(programa, entrada)
+        status, texto = rodar(valgrind, programa, entrada)
         uso = re.search(r"total heap usage: ([\d,]+) allocs, ([\d,]+) frees", texto)
         if status != 0:
             problemas.append("contagem %d: status %d\n%s" % (contagem, status, texto))

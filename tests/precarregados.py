@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""How the built tad3 wires its draws to the clock, with the clock fixed.
+"""The built tad3 with stand-ins for C library functions preloaded.
 
-Usage: relogio.py PROGRAM SHIM
+Usage: precarregados.py PROGRAM CLOCK_SHIM WRITE_SHIM
 
-SHIM is a shared library that replaces time() with the second given in
-RELOGIO_FIXO; it is preloaded into the program. The same second must give
+CLOCK_SHIM replaces time() with the second given in RELOGIO_FIXO, which
+replays how main wires the draws to the clock: the same second must give
 the same transcript; two different seconds, different transcripts at a
 count of 100; and over a handful of seconds at a count of 2 the first draw
 must land on both positions (a program that never seeds its generator, or
 whose draw never reaches the last position, fails here).
+
+WRITE_SHIM makes every write() write at most 100 bytes: the program must
+carry on from where each short write stopped, so the transcript of a
+whole run is the same as with whole writes.
 """
 import os
 import subprocess
@@ -17,9 +21,9 @@ import sys
 RESPOSTAS = b"c\n" * 300 + b"x"
 
 
-def rodar(programa, shim, segundo, contagem):
-    ambiente = dict(os.environ, LD_PRELOAD=shim, RELOGIO_FIXO=str(segundo))
-    # A sanitized build wants its own runtime first; the shim does not mind.
+def rodar(programa, precarregar, segundo, contagem):
+    ambiente = dict(os.environ, LD_PRELOAD=" ".join(precarregar), RELOGIO_FIXO=str(segundo))
+    # A sanitized build wants its own runtime first; the shims do not mind.
     ambiente["ASAN_OPTIONS"] = ambiente.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
     r = subprocess.run([programa], input=b"%d\n" % contagem + RESPOSTAS,
                        capture_output=True, timeout=120, env=ambiente)
@@ -29,24 +33,29 @@ def rodar(programa, shim, segundo, contagem):
     return r.stdout
 
 
-def casos(programa, shim):
-    yield "mesmo_segundo_mesma_transcricao", (
-        rodar(programa, shim, 1000, 100) == rodar(programa, shim, 1000, 100))
+def casos(programa, relogio, escrita):
+    def com_relogio(segundo, contagem):
+        return rodar(programa, [relogio], segundo, contagem)
+
+    yield "mesmo_segundo_mesma_transcricao", com_relogio(1000, 100) == com_relogio(1000, 100)
     yield "segundos_diferentes_transcricoes_diferentes", (
-        rodar(programa, shim, 1000, 100) != rodar(programa, shim, 1001, 100))
+        com_relogio(1000, 100) != com_relogio(1001, 100))
     acerto = b"Com chance de 50.000000% o programa acertou que a posicao da string inicial e' 2\n"
     erro = b"Foi removida a string rpMKm jj WCEs\n"
     vistos = set()
     for segundo in range(1, 21):
-        saida = rodar(programa, shim, segundo, 2)
+        saida = com_relogio(segundo, 2)
         vistos.add("acerto" if acerto in saida else "erro" if erro in saida else "nenhum")
     yield "contagem_dois_sorteia_as_duas_posicoes", vistos == {"acerto", "erro"}
+    inteira = com_relogio(1000, 100)
+    yield "escritas_curtas_mesma_transcricao", (
+        len(inteira) > 100000 and rodar(programa, [relogio, escrita], 1000, 100) == inteira)
 
 
 def main():
-    programa, shim = sys.argv[1], sys.argv[2]
+    programa, relogio, escrita = sys.argv[1:4]
     falhas = total = 0
-    for nome, ok in casos(programa, shim):
+    for nome, ok in casos(programa, relogio, escrita):
         total += 1
         falhas += not ok
         print("%s %s" % ("ok" if ok else "FALHOU", nome))
