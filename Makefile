@@ -1,22 +1,15 @@
-# The two everyday commands; both configure and build as needed.
+# Shortcuts for those who have make; ./dev.sh does the work, and sets up
+# on a fresh machine what it needs.
 #   make run    build tad3 and start it
 #   make test   build everything and run every test
 #   make bench  build the benchmarks and print their ratios
-# In CI (CI set in the environment) warnings are errors.
-PRESET ?= $(if $(CI),ci,default)
-
 .PHONY: run test bench clean
 
-# Build progress is shown only when something needs building: ninja's
-# dry run says first whether there is any work.
 run:
-	@cmake --preset $(PRESET) >/dev/null
-	@if ! ninja -C build/$(PRESET) -n tad3 | grep -q '^ninja: no work to do'; then \
-	  cmake --build --preset $(PRESET) --target tad3; fi
-	@./build/$(PRESET)/tad3
+	@./dev.sh run
 
 test:
-	cmake --workflow --preset $(PRESET)
+	@./dev.sh test
 
 bench:
 	cmake --preset bench
