@@ -350,8 +350,8 @@ def tecla_e_fim(s, tecla, problemas, eco=b"\r\n"):
     if isinstance(tecla, bytes):
         tecla = [tecla]
     s.digitar(tecla[0])
-    for pedaco in tecla[1:]:  # the rest of the key, a piece at a time
-        time.sleep(0.005)
+    for pedaco in tecla[1:]:  # the rest of the key, a piece at a time, well within 50 ms
+        time.sleep(0.002)
         os.write(s.mestre, pedaco)
     status = s.esperar_fim()
     if status != 0:
