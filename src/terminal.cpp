@@ -114,28 +114,36 @@ void deixar_agir(int s) {
   sigprocmask(SIG_BLOCK, &so, nullptr);  // after a stop, held back again
 }
 
-// Takes a held-back SIGCONT, if there is one; true when there was.
-bool tirar_continuacao() {
+// Takes signal s if it is pending, held back; true when it was.
+bool tirar_pendente(int s) {
   sigset_t pendentes;
-  if (sigpending(&pendentes) != 0 || sigismember(&pendentes, SIGCONT) != 1) return false;
+  if (sigpending(&pendentes) != 0 || sigismember(&pendentes, s) != 1) return false;
   sigset_t so;
   sigemptyset(&so);
-  sigaddset(&so, SIGCONT);
-  int s = 0;
-  return sigwait(&so, &s) == 0;
+  sigaddset(&so, s);
+  int recebido = 0;
+  return sigwait(&so, &recebido) == 0;
 }
 
 // Stops the process as the kernel stops a background job that reads its
 // terminal: SIGTTIN to its whole process group. True once it has been
-// continued. False when it cannot stop so: SIGTTIN ignored or blocked
-// when the wait began, or a process group that no shell watches (the
-// kernel drops the stop there); a read would fail in both cases.
+// continued (or brought to the foreground meanwhile). False when it
+// cannot stop so: SIGTTIN ignored or blocked when the wait began, or a
+// process group that no shell watches (the kernel drops the stop there);
+// a read would fail in both cases.
 bool parar_em_segundo_plano(const sigset_t& vigiados) {
   if (sigismember(&vigiados, SIGTTIN) != 1) return false;
-  tirar_continuacao();  // one from before says nothing of this stop
+  tirar_pendente(SIGCONT);  // one from before says nothing of this stop
   kill(0, SIGTTIN);
+  // A shell bringing the job to the foreground just now gives it the
+  // terminal first, seen here, and continues it then, which drops the
+  // stop still held back: either way the process is not left stopped.
+  if (em_primeiro_plano()) {
+    tirar_pendente(SIGTTIN);
+    return true;
+  }
   deixar_agir(SIGTTIN);
-  return tirar_continuacao();
+  return tirar_pendente(SIGCONT);
 }
 
 // Consumes the rest of a key: what is queued or arrives within kJanela of
@@ -192,15 +200,8 @@ class Sinais {
       return static_cast<int>(info.ssi_signo);
     }
 #endif
-    sigset_t pendentes;
-    if (sigpending(&pendentes) != 0) return 0;
     for (int s = 1; s < NSIG; ++s) {
-      if (sigismember(&vigiados_, s) != 1 || sigismember(&pendentes, s) != 1) continue;
-      sigset_t so;
-      sigemptyset(&so);
-      sigaddset(&so, s);
-      int recebido = 0;
-      if (sigwait(&so, &recebido) == 0) return recebido;
+      if (sigismember(&vigiados_, s) == 1 && tirar_pendente(s)) return s;
     }
     return 0;
   }
