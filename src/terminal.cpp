@@ -175,10 +175,11 @@ bool ler_tecla() {
 }
 
 // The held-back signals as the wait receives them: from a signalfd on
-// Linux, so that a signal wakes the wait at once. Elsewhere a signal does
-// not wake the wait; it is received when the wait next looks (after the
-// key, which ends the wait first, or in the background) and otherwise
-// acts once the wait is over and the terminal given back.
+// Linux, so that a signal wakes the wait at once. Elsewhere (or when no
+// signalfd could be made) a signal does not wake the wait; it is taken
+// from the pending ones when the wait next looks (in the background, or
+// after input that was no key), and otherwise acts once the wait is over
+// and the terminal given back.
 class Sinais {
  public:
   explicit Sinais(const sigset_t& vigiados) : vigiados_(vigiados) {
@@ -195,9 +196,10 @@ class Sinais {
   // The next signal received, or 0 when none is pending.
   int proximo() const {
 #ifdef TAD3_COM_SIGNALFD
-    signalfd_siginfo info{};
-    if (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-      return static_cast<int>(info.ssi_signo);
+    if (fd_ >= 0) {
+      signalfd_siginfo info{};
+      const bool lido = read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info);
+      return lido ? static_cast<int>(info.ssi_signo) : 0;
     }
 #endif
     for (int s = 1; s < NSIG; ++s) {

@@ -37,9 +37,9 @@ def casos(programa, relogio, escrita):
     def com_relogio(segundo, contagem):
         return rodar(programa, [relogio], segundo, contagem)
 
-    yield "mesmo_segundo_mesma_transcricao", com_relogio(1000, 100) == com_relogio(1000, 100)
-    yield "segundos_diferentes_transcricoes_diferentes", (
-        com_relogio(1000, 100) != com_relogio(1001, 100))
+    cem = com_relogio(1000, 100)
+    yield "mesmo_segundo_mesma_transcricao", com_relogio(1000, 100) == cem
+    yield "segundos_diferentes_transcricoes_diferentes", com_relogio(1001, 100) != cem
     acerto = b"Com chance de 50.000000% o programa acertou que a posicao da string inicial e' 2\n"
     erro = b"Foi removida a string rpMKm jj WCEs\n"
     vistos = set()
@@ -47,9 +47,8 @@ def casos(programa, relogio, escrita):
         saida = com_relogio(segundo, 2)
         vistos.add("acerto" if acerto in saida else "erro" if erro in saida else "nenhum")
     yield "contagem_dois_sorteia_as_duas_posicoes", vistos == {"acerto", "erro"}
-    inteira = com_relogio(1000, 100)
     yield "escritas_curtas_mesma_transcricao", (
-        len(inteira) > 100000 and rodar(programa, [relogio, escrita], 1000, 100) == inteira)
+        len(cem) > 100000 and rodar(programa, [relogio, escrita], 1000, 100) == cem)
 
 
 def main():

@@ -13,6 +13,7 @@ failing one. What it computes for this host is checked against CMake's
 own list, so that the evaluation is CMake's.
 """
 import json
+import os
 import platform
 import re
 import subprocess
@@ -149,7 +150,7 @@ def conferir(documento, problemas):
 def conferir_com_o_cmake(cmake, caminho, config, problemas):
     """CMake's own list of configure presets on this host is what the
     evaluation above gives for it."""
-    pasta = caminho.rsplit("/", 1)[0] if "/" in caminho else "."
+    pasta = os.path.dirname(os.path.abspath(caminho))
     r = subprocess.run([cmake, "--list-presets=configure"], cwd=pasta, capture_output=True,
                        text=True, timeout=60)
     if r.returncode != 0:

@@ -483,25 +483,31 @@ def parada_depois_da_tecla(s, sinal, problemas):
     return problemas
 
 
+def para_o_fundo(s):
+    """Stops the program at the final wait (TSTP); then, as a line-editing
+    shell does, takes the terminal, puts its editor's settings on it and
+    continues the job in the background (bg). Answers those settings."""
+    ate_a_espera_final(s, b"1")
+    os.kill(s.pid, signal.SIGTSTP)
+    relato = s.mudanca(5)
+    if relato != "parou %d" % signal.SIGTSTP:
+        raise Falha("nao parou: %r" % relato)
+    s.comandar("tomar")
+    editor = linha_editor(s.antes)
+    termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
+    s.comandar("bg")
+    return editor
+
+
 def caso_fundo(programa, portatil, ignorados=()):
-    """Stopped at the final wait, then the shell takes the terminal, puts a
-    line editor's settings on it and continues the job in the background:
-    the program must leave the terminal alone there. Brought back to the
-    foreground (the editor's settings still on), it takes the terminal
-    again, and after the key the terminal is as it was before the program
-    started."""
+    """Continued in the background, the program must leave the terminal
+    alone. Brought back to the foreground (the editor's settings still
+    on), it takes the terminal again, and after the key the terminal is as
+    it was before the program started."""
     s = Sessao(programa, ignorados=ignorados)
     try:
-        ate_a_espera_final(s, b"1")
+        editor = para_o_fundo(s)
         problemas = []
-        os.kill(s.pid, signal.SIGTSTP)
-        relato = s.mudanca(5)
-        if relato != "parou %d" % signal.SIGTSTP:
-            return ["nao parou: %r" % relato]
-        s.comandar("tomar")
-        editor = linha_editor(s.antes)
-        termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
-        s.comandar("bg")
         relato = s.mudanca(0.5)  # it may stop again, as a background reader
         if relato not in (None, "parou %d" % signal.SIGTTIN):
             return ["no fundo: %r" % relato]
@@ -520,15 +526,8 @@ def caso_fundo_sem_ttin(programa, portatil):
     ends as at the end of input, and the terminal is left alone."""
     s = Sessao(programa, ignorados=(signal.SIGTTIN,))
     try:
-        ate_a_espera_final(s, b"1")
+        editor = para_o_fundo(s)
         problemas = []
-        os.kill(s.pid, signal.SIGTSTP)
-        if s.mudanca(5) != "parou %d" % signal.SIGTSTP:
-            return ["nao parou"]
-        s.comandar("tomar")
-        editor = linha_editor(s.antes)
-        termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
-        s.comandar("bg")
         if s.esperar_fim(5) != 0:
             problemas.append("status %d" % s.status)
         terminal_como(s, editor, problemas)
