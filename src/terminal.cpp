@@ -1,7 +1,36 @@
+// The final wait at a terminal, as a table. "In the foreground": standard
+// input is not this process's controlling terminal (job control belongs to
+// that one alone), or it is and this process's group is its foreground.
+// "Held": the wait has put the terminal in raw mode and not given it back.
+//
+//   state                       what the wait does
+//   in the foreground, not held take the terminal (its settings saved the
+//                               first time only)
+//   in the foreground, held     wait for an event:
+//     a key                       read all its bytes, give back, end
+//     end of input, an error      give back, end
+//   in the background           let go of it untouched (a shell took it);
+//                               stop the whole job, as the kernel stops a
+//                               background reader (SIGTTIN to the group);
+//                               where no stop is possible, end, untouched
+//   in any state:
+//     EIO on the read             look again: the background answers it
+//                                 (in the foreground: end, as at the end)
+//     a signal that ends          give back, then end by that signal
+//     TSTP, TTIN, TTOU            give back, then stop until continued
+//     CONT                        no longer held: the terminal may have been
+//                                 handed around while the process stood
+//
+// "Give back" puts the saved settings back only while held and in the
+// foreground; elsewhere the terminal is someone else's and is left alone.
+// The signals reach the wait through a pipe that their handlers write
+// their numbers into, polled beside standard input: the same on every
+// POSIX system.
 #include "terminal.h"
 
 #ifndef _WIN32
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,23 +39,236 @@
 #include <chrono>
 #include <csignal>
 
-#if defined(__linux__) && !defined(TAD3_SEM_SIGNALFD)
-#include <sys/signalfd.h>
-#define TAD3_COM_SIGNALFD 1
-#endif
+static_assert(NSIG <= 256, "a signal's number fits in the byte its handler writes");
 
 namespace {
 
 // The rest of a key's bytes arrives within this time of its first byte.
 constexpr std::chrono::milliseconds kJanela{50};
 
+// The write end of the wait's pipe, or -1 outside a wait. The one datum of
+// the program outside any object: a signal handler is given nothing but
+// the signal's number, so what it writes to must be reachable from here.
+volatile sig_atomic_t aviso_fd = -1;
+
+}  // namespace
+
+// A watched signal's handler: it writes the signal's number into the pipe
+// and nothing else (write is async-signal-safe). A full pipe drops the
+// byte: the wait has plenty to act on already.
+extern "C" {
+static void anotar(int s) {
+  const int salvo = errno;
+  const auto numero = static_cast<unsigned char>(s);
+  if (aviso_fd >= 0) static_cast<void>(write(aviso_fd, &numero, 1));
+  errno = salvo;
+}
+}
+
+namespace {
+
+// True for the signals the wait answers: all but those that cannot be
+// caught (KILL, STOP) and those whose default action is to do nothing.
+bool respondido(int s) {
+  switch (s) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+#ifdef SIGINFO
+    case SIGINFO:  // the BSDs' Ctrl-T
+#endif
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The faults that the processor raises. Their handler is reset to the
+// default on entry: a real fault, met again as the handler returns, then
+// ends the process at once, where returning into it would loop for ever;
+// the same signal sent by kill is answered as any other.
+bool falha(int s) { return s == SIGSEGV || s == SIGBUS || s == SIGFPE || s == SIGILL; }
+
+// The wait's signals: a handler for each answered signal that was neither
+// ignored nor blocked when the wait began (those stay so), and CONT always
+// (a process continues on it whatever its disposition, and the wait must
+// know). Everything goes back as it was when the wait ends.
+class Avisos {
+ public:
+  Avisos() {
+    sigemptyset(&vigiados_);
+    sigemptyset(&recebidos_);
+    sigprocmask(SIG_BLOCK, nullptr, &mascara_);
+    if (!abrir_pipe()) return;  // then no signal is answered: each acts as it would
+    aviso_fd = pipe_[1];
+    for (int s = 1; s < NSIG; ++s) {
+      if (respondido(s) && sigaction(s, nullptr, &antes_[s]) == 0 && vale_vigiar(s)) {
+        sigaddset(&vigiados_, s);
+        instalar(s);
+      }
+    }
+    sigset_t cont;
+    sigemptyset(&cont);
+    sigaddset(&cont, SIGCONT);
+    sigprocmask(SIG_UNBLOCK, &cont, nullptr);
+  }
+
+  // The handlers go back; a signal that came after the last look is
+  // raised again, to act as it would have once the mask is put back.
+  ~Avisos() {
+    sigprocmask(SIG_BLOCK, &vigiados_, nullptr);
+    for (int s = 1; s < NSIG; ++s) {
+      if (sigismember(&vigiados_, s) == 1) sigaction(s, &antes_[s], nullptr);
+    }
+    if (pipe_[0] >= 0) {
+      receber();
+      for (int s = tirar(); s != 0; s = tirar()) {
+        if (s != SIGCONT) raise(s);
+      }
+    }
+    aviso_fd = -1;
+    fechar_pipe();
+    sigprocmask(SIG_SETMASK, &mascara_, nullptr);
+  }
+
+  Avisos(const Avisos&) = delete;
+  Avisos& operator=(const Avisos&) = delete;
+
+  // Takes in what the handlers wrote into the pipe.
+  void receber() {
+    unsigned char numeros[64];
+    ssize_t lidos = 0;
+    while (pipe_[0] >= 0 && (lidos = read(pipe_[0], numeros, sizeof numeros)) > 0) {
+      for (ssize_t i = 0; i < lidos; ++i) sigaddset(&recebidos_, numeros[i]);
+    }
+  }
+
+  // The lowest signal received and not yet taken, taken now; 0 when none.
+  int tirar() {
+    for (int s = 1; s < NSIG; ++s) {
+      if (tirar(s)) return s;
+    }
+    return 0;
+  }
+
+  // Whether signal s was received; taken now.
+  bool tirar(int s) {
+    if (sigismember(&recebidos_, s) != 1) return false;
+    sigdelset(&recebidos_, s);
+    return true;
+  }
+
+  bool vigia(int s) const { return sigismember(&vigiados_, s) == 1; }
+
+  // What poll watches to learn of a signal; -1 (which poll skips) when
+  // no pipe could be made.
+  int fd() const { return pipe_[0]; }
+
+  // Lets s act by its default action now: it ends the process, or stops
+  // it, and then returns once the process is continued.
+  static void agir_por_padrao(int s) {
+    dispor(s, SIG_DFL);
+    raise(s);
+    // cppcheck-suppress unreachableCode ; raise returns after a stop
+    instalar(s);
+  }
+
+  // Stops the whole process group as the kernel stops a background job
+  // that reads its terminal: SIGTTIN to every process of the group. True
+  // once continued, or when a shell brought the job to the foreground
+  // while it stopped (it hands over the terminal before it continues the
+  // job, so the stop, still held back here, is dropped). False when no
+  // stop is possible: SIGTTIN not watched (ignored or blocked when the
+  // wait began), or a group that no shell watches, where the kernel
+  // drops the stop; a read would fail in both cases.
+  template <typename PrimeiroPlano>
+  bool parar_o_grupo(PrimeiroPlano em_primeiro_plano) {
+    if (!vigia(SIGTTIN)) return false;
+    receber();
+    tirar(SIGCONT);  // one from before says nothing of this stop
+    sigset_t ttin;
+    sigset_t antes;
+    sigemptyset(&ttin);
+    sigaddset(&ttin, SIGTTIN);
+    sigprocmask(SIG_BLOCK, &ttin, &antes);
+    dispor(SIGTTIN, SIG_DFL);
+    kill(0, SIGTTIN);
+    const bool trazido = em_primeiro_plano();
+    if (trazido) dispor(SIGTTIN, SIG_IGN);      // drops our own, pending
+    sigprocmask(SIG_SETMASK, &antes, nullptr);  // stops here until continued
+    instalar(SIGTTIN);
+    receber();  // a continue's handler ran before the stop above returned
+    return tirar(SIGCONT) || trazido;
+  }
+
+ private:
+  // A pipe whose ends neither block nor pass to another program.
+  bool abrir_pipe() {
+    if (pipe(pipe_) != 0) return false;
+    const bool pronto = preparar(pipe_[0]) && preparar(pipe_[1]);
+    if (!pronto) fechar_pipe();
+    return pronto;
+  }
+
+  static bool preparar(int lado) {
+    return fcntl(lado, F_SETFL, fcntl(lado, F_GETFL) | O_NONBLOCK) == 0 &&
+           fcntl(lado, F_SETFD, FD_CLOEXEC) == 0;
+  }
+
+  void fechar_pipe() {
+    for (int& lado : pipe_) {
+      if (lado >= 0) close(lado);
+      lado = -1;
+    }
+  }
+
+  bool vale_vigiar(int s) const {
+    if (s == SIGCONT) return true;
+    const struct sigaction& a = antes_[s];
+    const bool ignorado = (a.sa_flags & SA_SIGINFO) == 0 && a.sa_handler == SIG_IGN;
+    return !ignorado && sigismember(&mascara_, s) != 1;
+  }
+
+  static void instalar(int s) {
+    struct sigaction acao {};
+    acao.sa_handler = anotar;
+    sigfillset(&acao.sa_mask);                    // the handler runs undisturbed
+    acao.sa_flags = falha(s) ? SA_RESETHAND : 0;  // no SA_RESTART: a signal wakes poll
+    sigaction(s, &acao, nullptr);
+  }
+
+  static void dispor(int s, void (*tratador)(int)) {
+    struct sigaction acao {};
+    acao.sa_handler = tratador;
+    sigemptyset(&acao.sa_mask);
+    sigaction(s, &acao, nullptr);
+  }
+
+  sigset_t vigiados_;
+  sigset_t recebidos_;
+  sigset_t mascara_;  // the signal mask when the wait began
+  struct sigaction antes_[NSIG] = {};
+  int pipe_[2] = {-1, -1};
+};
+
+// True unless standard input is this process's controlling terminal and
+// another process group has it in the foreground. A terminal of another
+// session (a pty's master side; one read under setsid) has no job control
+// for this process, and neither has one whose foreground cannot be told.
+bool em_primeiro_plano() {
+  if (tcgetsid(STDIN_FILENO) != getsid(0)) return true;
+  const pid_t grupo = tcgetpgrp(STDIN_FILENO);
+  return grupo == -1 || grupo == getpgrp();
+}
+
 // The terminal on standard input, taken into raw mode and given back.
 class TerminalCru {
  public:
   // Switches the terminal to raw mode. Its settings are saved the first
   // time only: what the user had before the wait is what goes back, even
-  // if a shell left other settings on the terminal while the wait was
-  // stopped. False when standard input is no terminal.
+  // if a shell left other settings on the terminal while the wait stood.
   bool tomar() {
     if (!salvo_) {
       if (tcgetattr(STDIN_FILENO, &antes_) != 0) return false;
@@ -41,14 +283,17 @@ class TerminalCru {
     return tomado_;
   }
 
-  // Puts the saved settings back, if the terminal is raw.
+  // Puts the saved settings back if the terminal is held and the process
+  // is in its foreground; held no longer either way.
   void devolver() {
-    if (tomado_) tcsetattr(STDIN_FILENO, TCSANOW, &antes_);
+    while (tomado_ && em_primeiro_plano()) {
+      if (tcsetattr(STDIN_FILENO, TCSANOW, &antes_) == 0 || errno != EINTR) break;
+    }
     tomado_ = false;
   }
 
-  // Takes note that the terminal may no longer be as this object left it
-  // (the process was stopped and continued meanwhile), touching nothing.
+  // Lets go of the terminal without touching it: it is someone else's now,
+  // or was handed around while the process stood.
   void esquecer() { tomado_ = false; }
 
   bool tomado() const { return tomado_; }
@@ -59,92 +304,8 @@ class TerminalCru {
   bool tomado_ = false;
 };
 
-// True unless standard input is this process's controlling terminal and
-// another process group has it in the foreground. A job in the background
-// must not touch the terminal: with SIGTTOU held back, ignored or blocked,
-// tcsetattr would succeed there and change the settings under a shell.
-bool em_primeiro_plano() {
-  const pid_t grupo = tcgetpgrp(STDIN_FILENO);
-  return grupo == -1 || grupo == getpgrp();
-}
-
-// True for the signals the wait answers: all but those that cannot be
-// caught (KILL, STOP) and those whose default action is to do nothing.
-bool respondido(int s) {
-  switch (s) {
-    case SIGKILL:
-    case SIGSTOP:
-    case SIGCHLD:
-    case SIGURG:
-    case SIGWINCH:
-      return false;
-    default:
-      return true;
-  }
-}
-
-// The signals the wait answers, less any that was ignored or blocked when
-// it began (they stay so), but CONT always: a process continues on it
-// whatever its disposition, and the wait must then take the terminal
-// again. The C library's own reserved signals are skipped.
-sigset_t sinais_vigiados(const sigset_t& bloqueados) {
-  sigset_t sinais;
-  sigemptyset(&sinais);
-  for (int s = 1; s < NSIG; ++s) {
-    struct sigaction atual {};
-    if (!respondido(s) || sigaction(s, nullptr, &atual) != 0) continue;
-    const bool ignorado = (atual.sa_flags & SA_SIGINFO) == 0 && atual.sa_handler == SIG_IGN;
-    if (s != SIGCONT && (ignorado || sigismember(&bloqueados, s) == 1)) continue;
-    sigaddset(&sinais, s);
-  }
-  return sinais;
-}
-
-// Lets signal s, pending and held back, act now with its default action:
-// it ends the process, or stops it and returns once it is continued.
-void deixar_agir(int s) {
-  struct sigaction padrao {};
-  padrao.sa_handler = SIG_DFL;
-  sigemptyset(&padrao.sa_mask);
-  sigaction(s, &padrao, nullptr);
-  sigset_t so;
-  sigemptyset(&so);
-  sigaddset(&so, s);
-  sigprocmask(SIG_UNBLOCK, &so, nullptr);
-  sigprocmask(SIG_BLOCK, &so, nullptr);  // after a stop, held back again
-}
-
-// Takes signal s if it is pending, held back; true when it was.
-bool tirar_pendente(int s) {
-  sigset_t pendentes;
-  if (sigpending(&pendentes) != 0 || sigismember(&pendentes, s) != 1) return false;
-  sigset_t so;
-  sigemptyset(&so);
-  sigaddset(&so, s);
-  int recebido = 0;
-  return sigwait(&so, &recebido) == 0;
-}
-
-// Stops the process as the kernel stops a background job that reads its
-// terminal: SIGTTIN to its whole process group. True once it has been
-// continued (or brought to the foreground meanwhile). False when it
-// cannot stop so: SIGTTIN ignored or blocked when the wait began, or a
-// process group that no shell watches (the kernel drops the stop there);
-// a read would fail in both cases.
-bool parar_em_segundo_plano(const sigset_t& vigiados) {
-  if (sigismember(&vigiados, SIGTTIN) != 1) return false;
-  tirar_pendente(SIGCONT);  // one from before says nothing of this stop
-  kill(0, SIGTTIN);
-  // A shell bringing the job to the foreground just now gives it the
-  // terminal first, seen here, and continues it then, which drops the
-  // stop still held back: either way the process is not left stopped.
-  if (em_primeiro_plano()) {
-    tirar_pendente(SIGTTIN);
-    return true;
-  }
-  deixar_agir(SIGTTIN);
-  return tirar_pendente(SIGCONT);
-}
+// What a look at standard input found.
+enum class Leitura { tecla, fim, nada, eio };
 
 // Consumes the rest of a key: what is queued or arrives within kJanela of
 // its first byte, however many pieces it comes in. Input that comes later
@@ -164,114 +325,81 @@ void consumir_resto_da_tecla() {
   }
 }
 
-// Reads a key press (all its bytes) once poll has found input. True when
-// the wait is over: a key was read, or input ended or failed. False when
-// there was nothing to read after all (EINTR, EAGAIN).
-bool ler_tecla() {
+// Reads a key press (all its bytes) once poll has found input. nada when
+// there was nothing to read after all (EINTR; EAGAIN, when another reader
+// took the bytes first).
+Leitura ler_tecla() {
   char bytes[64];
   const ssize_t lidos = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (lidos > 0) consumir_resto_da_tecla();
-  return lidos >= 0 || (errno != EINTR && errno != EAGAIN);
+  if (lidos > 0) {
+    consumir_resto_da_tecla();
+    return Leitura::tecla;
+  }
+  if (lidos == 0) return Leitura::fim;
+  if (errno == EINTR || errno == EAGAIN) return Leitura::nada;
+  return errno == EIO ? Leitura::eio : Leitura::fim;
 }
 
-// The held-back signals as the wait receives them: from a signalfd on
-// Linux, so that a signal wakes the wait at once. Elsewhere (or when no
-// signalfd could be made) a signal does not wake the wait; it is taken
-// from the pending ones when the wait next looks (in the background, or
-// after input that was no key), and otherwise acts once the wait is over
-// and the terminal given back.
-class Sinais {
+// One final wait: the table at the top of this file.
+class Espera {
  public:
-  explicit Sinais(const sigset_t& vigiados) : vigiados_(vigiados) {
-#ifdef TAD3_COM_SIGNALFD
-    fd_ = signalfd(-1, &vigiados_, SFD_CLOEXEC | SFD_NONBLOCK);
-#endif
-  }
-  ~Sinais() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Sinais(const Sinais&) = delete;
-  Sinais& operator=(const Sinais&) = delete;
-
-  // The next signal received, or 0 when none is pending.
-  int proximo() const {
-#ifdef TAD3_COM_SIGNALFD
-    if (fd_ >= 0) {
-      signalfd_siginfo info{};
-      const bool lido = read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info);
-      return lido ? static_cast<int>(info.ssi_signo) : 0;
+  void executar() {
+    for (;;) {
+      avisos_.receber();
+      if (const int s = avisos_.tirar()) {
+        atender(s);
+        continue;
+      }
+      const bool frente = em_primeiro_plano();
+      if (!frente) terminal_.esquecer();  // a shell has it now
+      if (!terminal_.tomado()) {
+        if (!assumir(frente)) break;
+        continue;  // answer what came meanwhile, then look again
+      }
+      const Leitura lida = aguardar();
+      if (lida == Leitura::tecla || lida == Leitura::fim) break;
+      if (lida == Leitura::eio && em_primeiro_plano()) break;  // hung up
     }
-#endif
-    for (int s = 1; s < NSIG; ++s) {
-      if (sigismember(&vigiados_, s) == 1 && tirar_pendente(s)) return s;
-    }
-    return 0;
+    terminal_.devolver();
   }
-
-  // What poll watches to be woken by a signal; -1 (which poll skips)
-  // without a signalfd.
-  int fd() const { return fd_; }
 
  private:
-  sigset_t vigiados_;
-  int fd_ = -1;
+  // CONT: the terminal is to be taken anew. Any other: the terminal goes
+  // back and s acts by its default action (a stop returns once continued).
+  void atender(int s) {
+    if (s == SIGCONT) {
+      terminal_.esquecer();
+      return;
+    }
+    terminal_.devolver();
+    Avisos::agir_por_padrao(s);
+  }
+
+  // Not held. In the foreground: take the terminal (false when it cannot
+  // be taken, but for a signal that came meanwhile). In the background:
+  // stop until continued (false when no stop is possible).
+  bool assumir(bool frente) {
+    if (frente) return terminal_.tomar() || errno == EINTR;
+    return avisos_.parar_o_grupo(em_primeiro_plano);
+  }
+
+  // Waits for input or a signal; answers what a read found.
+  Leitura aguardar() {
+    pollfd fontes[2] = {{STDIN_FILENO, POLLIN, 0}, {avisos_.fd(), POLLIN, 0}};
+    if (poll(fontes, 2, -1) < 0) return errno == EINTR ? Leitura::nada : Leitura::fim;
+    if (fontes[1].revents != 0 || fontes[0].revents == 0) return Leitura::nada;
+    return ler_tecla();
+  }
+
+  Avisos avisos_;
+  TerminalCru terminal_;
 };
-
-// Answers signal s. CONT: the process was stopped, and the terminal may
-// have been handed around meanwhile, so it is to be taken anew. Any
-// other: the terminal is given back and s acts with its default action.
-void atender(int s, TerminalCru& terminal) {
-  if (s == SIGCONT) {
-    terminal.esquecer();
-    return;
-  }
-  terminal.devolver();
-  raise(s);  // held back, so raise returns
-  // cppcheck-suppress unreachableCode
-  deixar_agir(s);  // returns only after a stop (or a default that does nothing)
-}
-
-// What to do while the terminal is not held. In the foreground: take it
-// (true), or end the wait when it is no terminal (false). In the
-// background: stop until a shell continues the process, then look again
-// (true), or end the wait when it cannot stop (false).
-bool assumir(TerminalCru& terminal, const sigset_t& vigiados) {
-  if (em_primeiro_plano()) return terminal.tomar();
-  return parar_em_segundo_plano(vigiados);
-}
-
-// Waits for a key while answering the signals as they come.
-void esperar(TerminalCru& terminal, const sigset_t& vigiados) {
-  const Sinais sinais(vigiados);
-  for (;;) {
-    if (const int s = sinais.proximo()) {
-      atender(s, terminal);
-      continue;
-    }
-    if (!terminal.tomado()) {
-      if (!assumir(terminal, vigiados)) return;
-      continue;  // answer what came meanwhile, then look again
-    }
-    pollfd fontes[2] = {{STDIN_FILENO, POLLIN, 0}, {sinais.fd(), POLLIN, 0}};
-    const int prontos = poll(fontes, 2, -1);
-    if (prontos < 0 && errno != EINTR) return;
-    if (prontos <= 0 || (fontes[1].revents & POLLIN) != 0) continue;
-    if (ler_tecla()) return;
-  }
-}
 
 }  // namespace
 
 void esperar_tecla_no_terminal() {
-  sigset_t anteriores;
-  sigprocmask(SIG_BLOCK, nullptr, &anteriores);
-  const sigset_t vigiados = sinais_vigiados(anteriores);
-  sigprocmask(SIG_BLOCK, &vigiados, nullptr);
-  TerminalCru terminal;
-  esperar(terminal, vigiados);
-  terminal.devolver();
-  // A signal that came after the key acts now, the terminal given back.
-  sigprocmask(SIG_SETMASK, &anteriores, nullptr);
+  Espera espera;
+  espera.executar();
 }
 
 #endif  // _WIN32

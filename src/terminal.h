@@ -25,15 +25,17 @@
 // it to the foreground; where it cannot stop so (SIGTTIN ignored or
 // blocked, or no shell to continue it), the wait ends as a read would.
 //
-// While the terminal is raw, a signal whose default action ends the
-// process puts the settings back and then ends the process by that very
-// signal; TSTP, TTIN and TTOU put them back and stop the process; on
-// continuing (after those or STOP) the wait takes the terminal again. A
-// signal that was ignored or blocked when the wait began stays so (CONT
-// excepted: its continuing happens anyway, and the wait answers it). On
-// Linux the signals are read from a signalfd. Where there is none (macOS,
-// the BSDs; on Linux when built with TAD3_SEM_SIGNALFD) they are held back
-// until the key has been read and the terminal given back, and then act.
+// Signals: one whose default action ends the process gives the terminal
+// back, then ends the process by that very signal; TSTP, TTIN and TTOU give
+// it back and stop the process; on continuing (after those or STOP) the
+// wait takes the terminal again. A signal ignored or blocked when the
+// wait began stays so (CONT excepted: its continuing happens anyway, and
+// the wait answers it). A fault that the processor raises in the wait's
+// own code (SEGV, BUS, FPE, ILL) ends the process at once by its default
+// action, the terminal left raw; the same signals sent by kill are
+// answered as the others. The wait is the same on every POSIX system: the
+// signals' handlers write into a pipe that the wait polls beside the
+// terminal (see the table at the top of terminal.cpp).
 void esperar_tecla_no_terminal();
 
 #endif  // _WIN32

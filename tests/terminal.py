@@ -1,26 +1,25 @@
 #!/usr/bin/env python3
 """tad3 under a pseudo-terminal, as a user at a console meets it.
 
-Usage: terminal.py PROGRAM [--sinais-portateis] [CASE...]
+Usage: terminal.py PROGRAM [CASE...]
 
-The program runs as a shell runs it: in its own process group, in the
-foreground of a terminal whose session leader (a stand-in for the shell,
-forked here) stays until the program ends, reports its stops and its end,
-and does what a job-control shell does when told: take the terminal back,
+The program runs as a shell runs it: in its own process group (alone, or
+under `sh -c` as a script runs it), in the foreground of a terminal whose
+session leader (a stand-in for the shell, forked here) stays until the
+job ends, reports its stops, its end and the CPU time it used, and does
+what a job-control shell does when told: take the terminal back,
 continue the job in the background (bg), bring it to the foreground (fg).
 Tables of cases check that every prompt is on the screen before the
 program waits; that one key press of any kind ends the final wait without
 echo and leaves none of its bytes in the terminal's input queue; that
 every signal that ends the program gives the terminal its settings back
 first and still ends it by that signal; that stops give the terminal back
-and a continue takes it again, but never in the background; that signals
-ignored or blocked at start stay so; that input that does not block is
-waited for; and that when the final prompt cannot be written the program
-ends at once.
-
-With --sinais-portateis the program was built with the final wait of
-systems without signalfd, which holds signals back until the key: the
-cases that apply to it run, with that expectation. Given CASE names, only
+and a continue takes it again, but never in the background, where the
+whole job stops instead; that an orphaned job leaves the shell's terminal
+and keys alone; that a terminal other than the controlling one is simply
+read; that signals ignored or blocked at start stay so; that input that
+does not block is waited for without spinning; and that when the final
+prompt cannot be written the program ends at once. Given CASE names, only
 those run.
 """
 import collections
@@ -47,10 +46,14 @@ class Falha(Exception):
 
 def comecar_programa(programa, escravo, opcoes):
     """In the child of the leader: the program's own process group in the
-    terminal's foreground, the case's signal dispositions and mask, its
-    standard streams, and exec."""
-    os.setpgid(0, 0)
-    os.tcsetpgrp(escravo, os.getpid())
+    terminal's foreground (or, with "setsid", a session of its own without
+    a controlling terminal), the case's signal dispositions and mask, its
+    standard streams, and exec: of the program, or of `sh -c` running it."""
+    if opcoes["setsid"]:
+        os.setsid()
+    else:
+        os.setpgid(0, 0)
+        os.tcsetpgrp(escravo, os.getpid())
     # What Python changed goes back to the defaults; then the case's own.
     for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ):
         signal.signal(s, signal.SIG_DFL)
@@ -62,54 +65,70 @@ def comecar_programa(programa, escravo, opcoes):
     os.dup2(entrada if entrada is not None else escravo, 0)
     os.dup2(saida if saida is not None else escravo, 1)
     os.dup2(escravo, 2)
+    if opcoes["em_sh"]:
+        os.execv("/bin/sh", ["sh", "-c", '"$0"; exit $?', programa])
     os.execv(programa, [programa])
 
 
 def lider(programa, escravo, relatos, comandos, opcoes):
-    """The session leader: takes the terminal, starts the program in its own
-    foreground process group, reports what becomes of it and carries out
-    the test's job-control commands, as a shell does."""
+    """The session leader: takes the terminal, starts the job in its own
+    foreground process group, reports what becomes of it (its stops, its
+    CPU time and its end) and carries out the test's job-control commands,
+    as a shell does."""
     os.setsid()
     fcntl.ioctl(escravo, termios.TIOCSCTTY, 0)
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)  # hands the terminal over, as a shell does
     pid = os.fork()
     if pid == 0:
         comecar_programa(programa, escravo, opcoes)
-    try:
-        os.setpgid(pid, pid)  # as shells do: both sides, since either may come first
-    except PermissionError:
-        pass  # the program has already done it and started
-    os.tcsetpgrp(escravo, pid)
+    if not opcoes["setsid"]:
+        try:
+            os.setpgid(pid, pid)  # as shells do: both sides, since either may come first
+        except PermissionError:
+            pass  # the program has already done it and started
+        os.tcsetpgrp(escravo, pid)
     os.write(relatos, b"pid %d\n" % pid)
     ordens = {
         b"tomar": lambda: os.tcsetpgrp(escravo, os.getpgrp()),
         b"bg": lambda: os.killpg(pid, signal.SIGCONT),
         b"fg": lambda: (os.tcsetpgrp(escravo, pid), os.killpg(pid, signal.SIGCONT)),
     }
+    vivo = True
     while True:
-        if select.select([comandos], [], [], 0.01)[0]:
-            for ordem in os.read(comandos, 4096).split():
+        if select.select([comandos], [], [], 0.01 if vivo else None)[0]:
+            lidas = os.read(comandos, 4096)
+            if not lidas:
+                return  # the test is done with this session
+            for ordem in lidas.split():
                 ordens[ordem]()
                 os.write(relatos, b"feito %s\n" % ordem)
-        fim, estado = os.waitpid(pid, os.WNOHANG | os.WUNTRACED | os.WCONTINUED)
+        if not vivo:
+            continue  # a shell outlives its jobs: it still takes commands
+        fim, estado, uso = os.wait4(pid, os.WNOHANG | os.WUNTRACED | os.WCONTINUED)
         if fim == 0:
             continue
+        if os.WIFEXITED(estado) or os.WIFSIGNALED(estado):
+            os.write(relatos, b"cpu %.3f\n" % (uso.ru_utime + uso.ru_stime))
         if os.WIFSTOPPED(estado):
             os.write(relatos, b"parou %d\n" % os.WSTOPSIG(estado))
         elif os.WIFCONTINUED(estado):
             os.write(relatos, b"continuou\n")
         elif os.WIFEXITED(estado):
             os.write(relatos, b"fim %d\n" % os.WEXITSTATUS(estado))
-            return
+            vivo = False
         elif os.WIFSIGNALED(estado):
             os.write(relatos, b"fim %d\n" % -os.WTERMSIG(estado))
-            return
+            vivo = False
 
 
 class Sessao:
     """The program on the slave side of a new pty, under a session leader.
 
     ignorados, bloqueados: signals ignored or blocked when it starts.
+    em_sh: the job is `sh -c` running the program (self.pid is the sh's).
+    setsid: the program in a session of its own, reading the terminal of
+    the leader's. outro_terminal: standard input the master side of a
+    second pty, which the test types into from its slave side.
     entrada: a file descriptor for its standard input instead of the
     terminal. saida_em_pipe: standard output into a pipe that the test
     reads (self.saida), of which the test keeps a writing end too
@@ -118,9 +137,16 @@ class Sessao:
     for the terminal's one open file set so."""
 
     def __init__(self, programa, ignorados=(), bloqueados=(), entrada=None,
-                 saida_em_pipe=False, sem_bloqueio=None):
+                 saida_em_pipe=False, sem_bloqueio=None, em_sh=False, setsid=False,
+                 outro_terminal=False):
         self.mestre, self.escravo = pty.openpty()
-        self.antes = termios.tcgetattr(self.escravo)
+        # Where the test types, and the terminal on the program's input.
+        self.teclado, self.tty, self.mestre2 = self.mestre, self.escravo, None
+        if outro_terminal:
+            self.mestre2, self.teclado = pty.openpty()
+            entrada = self.tty = self.mestre2
+        self.antes = termios.tcgetattr(self.tty)
+        self.cpu = None
         self.sem_bloqueio = None  # the terminal's open file set to O_NONBLOCK
         if sem_bloqueio == "entrada":  # a file of its own for standard input
             self.sem_bloqueio = entrada = os.open(os.ttyname(self.escravo), os.O_RDWR | os.O_NOCTTY)
@@ -137,11 +163,11 @@ class Sessao:
         leitura, relatos = os.pipe()
         self.comandos, ordens = os.pipe()
         opcoes = {"ignorados": ignorados, "bloqueados": set(bloqueados), "entrada": entrada,
-                  "saida": escrita}
+                  "saida": escrita, "em_sh": em_sh, "setsid": setsid}
         self.lider = os.fork()
         if self.lider == 0:
             try:
-                for fd in (leitura, ordens, self.mestre, self.saida):
+                for fd in {leitura, ordens, self.mestre, self.saida, self.teclado}:
                     if fd is not None:
                         os.close(fd)  # only the test reads them
                 lider(programa, self.escravo, relatos, self.comandos, opcoes)
@@ -175,6 +201,9 @@ class Sessao:
             self.pendentes += dados
         linha, self.pendentes = self.pendentes.split(b"\n", 1)
         linha = linha.decode()
+        if linha.startswith("cpu "):
+            self.cpu = float(linha.split()[1])
+            return self._linha(max(0.0, fim - time.monotonic()))
         if linha.startswith("fim "):
             self.status = int(linha.split()[1])
         return linha
@@ -230,7 +259,7 @@ class Sessao:
 
     def digitar(self, texto):
         self.desde = len(self.tela)
-        os.write(self.mestre, texto)
+        os.write(self.teclado, texto)
 
     def novo(self):
         """What the program wrote since the user last typed."""
@@ -257,7 +286,9 @@ class Sessao:
     def na_fila(self):
         """Bytes typed but not read by anyone: the terminal's input queue,
         counted in non-canonical mode, where a piece of a line without its
-        newline counts too."""
+        newline counts too. (On a pty's master side: what its slave sent.)"""
+        if self.mestre2 is not None:
+            return struct.unpack("i", fcntl.ioctl(self.mestre2, termios.FIONREAD, b"\0" * 4))[0]
         configuracao = self.configuracao()
         crua = list(configuracao)
         crua[3] &= ~termios.ICANON
@@ -268,7 +299,7 @@ class Sessao:
             termios.tcsetattr(self.escravo, termios.TCSANOW, configuracao)
 
     def configuracao(self):
-        return termios.tcgetattr(self.escravo)
+        return termios.tcgetattr(self.tty)
 
     def crua(self):
         return not self.configuracao()[3] & termios.ECHO
@@ -279,9 +310,11 @@ class Sessao:
                 os.kill(self.pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
+        os.close(self.comandos)  # the leader ends when it has no more commands
+        self.comandos = None
         os.waitpid(self.lider, 0)
         for fd in {self.mestre, self.escravo, self.relatos, self.comandos, self.saida,
-                   self.escrita_da_saida, self.sem_bloqueio}:
+                   self.escrita_da_saida, self.sem_bloqueio, self.mestre2, self.teclado}:
             if fd is not None:
                 os.close(fd)
 
@@ -352,7 +385,7 @@ def tecla_e_fim(s, tecla, problemas, eco=b"\r\n"):
     s.digitar(tecla[0])
     for pedaco in tecla[1:]:  # the rest of the key, a piece at a time, well within 50 ms
         time.sleep(0.002)
-        os.write(s.mestre, pedaco)
+        os.write(s.teclado, pedaco)
     status = s.esperar_fim()
     if status != 0:
         problemas.append("status %d" % status)
@@ -375,7 +408,7 @@ def linha_editor(antes):
 # Each answers its list of problems (empty when it passed).
 
 
-def caso_tecla(programa, portatil, contagem, tecla):
+def caso_tecla(programa, contagem, tecla):
     s = Sessao(programa)
     try:
         problemas = []
@@ -386,7 +419,7 @@ def caso_tecla(programa, portatil, contagem, tecla):
         s.fechar()
 
 
-def caso_saida_redirecionada(programa, portatil):
+def caso_saida_redirecionada(programa):
     """`tad3 > file` at a terminal: the final wait still takes one key from
     the terminal on standard input, without Enter and without echo."""
     s = Sessao(programa, saida_em_pipe=True)
@@ -406,19 +439,15 @@ def caso_saida_redirecionada(programa, portatil):
         s.fechar()
 
 
-def caso_sinal(programa, portatil, sinal):
+def caso_sinal(programa, sinal):
     """A signal that ends the program during the final wait: the terminal
-    gets its settings back, and the program dies of that very signal.
-    Without a signalfd the signal waits for the key."""
+    gets its settings back, and the program dies of that very signal at
+    once."""
     s = Sessao(programa)
     try:
         problemas = []
         ate_a_espera_final(s, b"1")
         os.kill(s.pid, sinal)
-        if portatil:
-            if not s.ainda_espera() or not s.crua():
-                return ["o sinal nao esperou pela tecla: %r" % s.status]
-            s.digitar(b"x")
         status = s.esperar_fim()
         if status != -sinal:
             problemas.append("status %d, esperado %d" % (status, -sinal))
@@ -428,7 +457,7 @@ def caso_sinal(programa, portatil, sinal):
         s.fechar()
 
 
-def caso_sinal_que_fica(programa, portatil, sinal, como):
+def caso_sinal_que_fica(programa, sinal, como):
     """A signal ignored or blocked when the program started stays so."""
     opcoes = {"ignorados": (sinal,)} if como == "ignorado" else {"bloqueados": (sinal,)}
     s = Sessao(programa, **opcoes)
@@ -444,51 +473,37 @@ def caso_sinal_que_fica(programa, portatil, sinal, como):
         s.fechar()
 
 
-def caso_parada(programa, portatil, sinal, ignorados=()):
-    """A stop during the final wait, then, as a shell does: its own settings
-    put back, a continue, and one key, which must end the wait unechoed.
-    Without a signalfd, a stop that can be held back waits for the key."""
+def caso_parada(programa, sinal, ignorados=(), vezes=1):
+    """A stop during the final wait (`vezes` times in a row), each time
+    followed, as a shell does, by its own settings put back and a
+    continue; then one key, which must end the wait unechoed."""
     s = Sessao(programa, ignorados=ignorados)
     try:
         ate_a_espera_final(s, b"1")
         problemas = []
-        os.kill(s.pid, sinal)
-        if portatil:
-            return parada_depois_da_tecla(s, sinal, problemas)
-        relato = s.mudanca(5)
-        if relato != "parou %d" % sinal:
-            return ["nao parou: %r" % relato]
-        if sinal != signal.SIGSTOP:
-            terminal_devolvido(s, problemas, "na parada")
-        termios.tcsetattr(s.escravo, termios.TCSANOW, s.antes)  # the shell's settings
-        os.kill(s.pid, signal.SIGCONT)
-        esperar_crua(s)  # taken again on continuing
+        for vez in range(1, vezes + 1):
+            os.kill(s.pid, sinal)
+            relato = s.mudanca(5)
+            if relato != "parou %d" % sinal:
+                return ["parada %d: nao parou: %r" % (vez, relato)]
+            if sinal != signal.SIGSTOP:
+                terminal_devolvido(s, problemas, "na parada %d" % vez)
+            termios.tcsetattr(s.escravo, termios.TCSANOW, s.antes)  # the shell's settings
+            os.kill(s.pid, signal.SIGCONT)
+            esperar_crua(s)  # taken again on continuing
         tecla_e_fim(s, b"x", problemas)
         return problemas
     finally:
         s.fechar()
 
 
-def parada_depois_da_tecla(s, sinal, problemas):
-    if not s.ainda_espera():
-        return ["a parada nao esperou pela tecla"]
-    s.digitar(b"x")
-    relato = s.mudanca(5)
-    if relato != "parou %d" % sinal:
-        return ["nao parou depois da tecla: %r" % relato]
-    terminal_devolvido(s, problemas, "na parada")
-    os.kill(s.pid, signal.SIGCONT)
-    if s.esperar_fim() != 0:
-        problemas.append("status %d" % s.status)
-    return problemas
-
-
 def para_o_fundo(s):
-    """Stops the program at the final wait (TSTP); then, as a line-editing
-    shell does, takes the terminal, puts its editor's settings on it and
-    continues the job in the background (bg). Answers those settings."""
+    """Stops the job at the final wait (TSTP to its group, as Ctrl-Z at a
+    shell's terminal); then, as a line-editing shell does, takes the
+    terminal, puts its editor's settings on it and continues the job in
+    the background (bg). Answers those settings."""
     ate_a_espera_final(s, b"1")
-    os.kill(s.pid, signal.SIGTSTP)
+    os.killpg(s.pid, signal.SIGTSTP)
     relato = s.mudanca(5)
     if relato != "parou %d" % signal.SIGTSTP:
         raise Falha("nao parou: %r" % relato)
@@ -499,19 +514,28 @@ def para_o_fundo(s):
     return editor
 
 
-def caso_fundo(programa, portatil, ignorados=()):
+def caso_fundo(programa, ignorados=(), em_sh=False):
     """Continued in the background, the program must leave the terminal
-    alone. Brought back to the foreground (the editor's settings still
-    on), it takes the terminal again, and after the key the terminal is as
-    it was before the program started."""
-    s = Sessao(programa, ignorados=ignorados)
+    alone and stop again with its whole job, as a background reader does
+    (with `em_sh`, the sh that runs it stops too, so the shell sees the job
+    stopped); a key typed meanwhile is not read. Brought back to the
+    foreground (the editor's settings still on), it takes the terminal
+    again, and after one key the terminal is as it was before the program
+    started."""
+    s = Sessao(programa, ignorados=ignorados, em_sh=em_sh)
     try:
         editor = para_o_fundo(s)
         problemas = []
-        relato = s.mudanca(0.5)  # it may stop again, as a background reader
-        if relato not in (None, "parou %d" % signal.SIGTTIN):
-            return ["no fundo: %r" % relato]
+        relato = s.mudanca(2)
+        if relato != "parou %d" % signal.SIGTTIN:
+            return ["no fundo o trabalho nao parou: %r" % relato]
         terminal_como(s, editor, problemas, "no fundo")
+        s.digitar(b"x")
+        time.sleep(0.3)
+        if s.na_fila() != 1:
+            problemas.append("uma tecla no fundo foi lida")
+        terminal_como(s, editor, problemas, "depois de uma tecla no fundo")
+        termios.tcflush(s.escravo, termios.TCIFLUSH)  # the shell's editor reads it
         s.comandar("fg")
         esperar_crua(s)
         tecla_e_fim(s, b"x", problemas)
@@ -520,7 +544,7 @@ def caso_fundo(programa, portatil, ignorados=()):
         s.fechar()
 
 
-def caso_fundo_sem_ttin(programa, portatil):
+def caso_fundo_sem_ttin(programa):
     """As caso_fundo, with SIGTTIN ignored: in the background the program
     cannot stop as a reader there does, and a read would fail; the wait
     ends as at the end of input, and the terminal is left alone."""
@@ -536,7 +560,88 @@ def caso_fundo_sem_ttin(programa, portatil):
         s.fechar()
 
 
-def caso_saida_fechada(programa, portatil):
+def filho(pid):
+    """The one child of process `pid` (Linux's /proc)."""
+    fim = time.monotonic() + 5
+    while time.monotonic() < fim:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            filhos = f.read().split()
+        if filhos:
+            return int(filhos[0])
+        time.sleep(0.01)
+    raise Falha("o sh nao comecou o programa")
+
+
+def fim_de_orfao(pid, limite):
+    """Waits for a process that is no child of ours to end: answers its
+    exit status while it is a zombie, "recolhido" once reaped, or None if
+    it goes on for `limite` seconds."""
+    fim = time.monotonic() + limite
+    while True:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                campos = f.read().rsplit(")", 1)[1].split()
+        except FileNotFoundError:
+            return "recolhido"
+        if campos[0] == "Z":
+            codigo = int(campos[49])  # field 52, exit_code
+            return codigo >> 8 if codigo & 0x7F == 0 else -(codigo & 0x7F)
+        if time.monotonic() >= fim:
+            return None
+        time.sleep(0.02)
+
+
+def caso_orfao(programa, ignorados=()):
+    """A script running the program (`sh -c`) is killed at the final wait;
+    the shell takes the terminal back, its line editor sets its own modes
+    and the user types a key. The program, now in the background of a
+    group that no shell watches, cannot stop there: it ends as at the end
+    of input (status 0) and leaves the settings and the key to the shell.
+    (With SIGTTOU ignored the terminal driver would let it change them.)"""
+    s = Sessao(programa, em_sh=True, ignorados=ignorados)
+    pid = None
+    try:
+        ate_a_espera_final(s, b"1")
+        pid = filho(s.pid)
+        os.kill(s.pid, signal.SIGKILL)
+        relato = s.mudanca(5)
+        if relato != "fim %d" % -signal.SIGKILL:
+            return ["o sh nao morreu: %r" % relato]
+        s.comandar("tomar")
+        editor = linha_editor(s.antes)
+        termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
+        s.digitar(b"x")
+        status = fim_de_orfao(pid, 5)
+        problemas = []
+        if status not in (0, "recolhido"):
+            problemas.append("status %r" % status)
+        terminal_como(s, editor, problemas)
+        if s.na_fila() != 1:
+            problemas.append("a tecla do shell foi lida")
+        return problemas
+    finally:
+        if pid is not None and fim_de_orfao(pid, 0) is None:
+            os.kill(pid, signal.SIGKILL)
+        s.fechar()
+
+
+def caso_outro_terminal(programa, como):
+    """Standard input a terminal that is not the program's controlling
+    terminal: the master side of a pty handed to it by a program that
+    drives the pty ("mestre"), or a terminal of another session read under
+    setsid ("setsid"). Job control is not that terminal's business: the
+    wait takes it, reads one key and gives it back."""
+    s = Sessao(programa, outro_terminal=(como == "mestre"), setsid=(como == "setsid"))
+    try:
+        problemas = []
+        ate_a_espera_final(s, b"1")
+        tecla_e_fim(s, b"x", problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_saida_fechada(programa):
     """Standard output a pipe whose reader goes away before the final
     prompt, SIGPIPE ignored: the program ends at once with status 1 and
     its line on stderr, and never takes the terminal."""
@@ -564,7 +669,7 @@ def caso_saida_fechada(programa, portatil):
         s.fechar()
 
 
-def caso_sinal_depois_da_tecla(programa, portatil):
+def caso_sinal_depois_da_tecla(programa):
     """A signal that arrives after the key, while the program writes the
     last line end (held up here by a full pipe), acts at once: the wait
     put the signal mask back as it found it."""
@@ -597,27 +702,32 @@ def caso_sinal_depois_da_tecla(programa, portatil):
         s.fechar()
 
 
-def caso_entrada_sem_bloqueio(programa, portatil, contagem, tambem_a_saida):
+def caso_entrada_sem_bloqueio(programa, contagem, tambem_a_saida):
     """Standard input set to O_NONBLOCK, as a parent may leave it (with
     `tambem_a_saida`, on the one open file that is its standard input,
     output and error, so that writes to a slow reader meet it too): the
-    program waits at every prompt and at the final wait, and leaves the
-    flags as it found them."""
+    program waits at every prompt and at the final wait, without spinning
+    (checked by its CPU time over a second at the final wait), and leaves
+    the flags as it found them."""
     s = Sessao(programa, sem_bloqueio="todos" if tambem_a_saida else "entrada")
     try:
         problemas = []
         ate_a_espera_final(s, contagem, conferir=(contagem == b"1"))
+        time.sleep(1)
         tecla_e_fim(s, b"x", problemas)
         if not fcntl.fcntl(s.sem_bloqueio, fcntl.F_GETFL) & os.O_NONBLOCK:
             problemas.append("a entrada voltou a bloquear")
+        if contagem == b"1" and s.cpu > CPU_DE_UMA_ESPERA:
+            problemas.append("%.2f s de CPU numa espera" % s.cpu)
         return problemas
     finally:
         s.fechar()
 
 
-def caso_pipe_sem_bloqueio(programa, portatil):
+def caso_pipe_sem_bloqueio(programa):
     """Standard input a pipe set to O_NONBLOCK and fed slowly, a line at a
-    time: the program waits for each line, and for the final character."""
+    time: the program waits for each line, and for the final character,
+    without spinning."""
     leitura, escrita = os.pipe()
     os.set_blocking(leitura, False)
     s = Sessao(programa, entrada=leitura)
@@ -633,11 +743,18 @@ def caso_pipe_sem_bloqueio(programa, portatil):
             problemas.append("status %d" % s.status)
         if os.get_blocking(leitura):
             problemas.append("a entrada voltou a bloquear")
+        if s.cpu > CPU_DE_UMA_ESPERA:
+            problemas.append("%.2f s de CPU numa espera" % s.cpu)
         return problemas
     finally:
         s.fechar()
         os.close(leitura)
         os.close(escrita)
+
+
+# The most CPU time a whole run with count 1 may use while it also waits a
+# second or so for input: a wait that spins uses about all of that second.
+CPU_DE_UMA_ESPERA = 0.3
 
 
 def sinais_que_terminam():
@@ -648,11 +765,6 @@ def sinais_que_terminam():
     sinais += [("SIGRTMIN", signal.SIGRTMIN), ("SIGRTMIN+5", signal.SIGRTMIN + 5),
                ("SIGRTMAX", signal.SIGRTMAX)]
     return sinais
-
-
-# Whether a case applies to the final wait without a signalfd, which
-# cannot be woken by a signal during the wait.
-TODOS, SO_COM_SIGNALFD = True, False
 
 
 def casos():
@@ -674,32 +786,34 @@ def casos():
         ("e_agudo_utf8", b"1", "\u00e9".encode("utf-8")),
     ]
     for nome, contagem, tecla in teclas:
-        yield TODOS, "tecla_" + nome, caso_tecla, contagem, tecla
-    yield TODOS, "tecla_com_a_saida_redirecionada", caso_saida_redirecionada
+        yield "tecla_" + nome, caso_tecla, contagem, tecla
+    yield "tecla_com_a_saida_redirecionada", caso_saida_redirecionada
     for nome, sinal in sinais_que_terminam():
-        yield TODOS, "sinal_" + nome, caso_sinal, sinal
+        yield "sinal_" + nome, caso_sinal, sinal
     for como in ("ignorado", "bloqueado"):
         for nome in ("SIGUSR1", "SIGTERM", "SIGTSTP"):
-            yield TODOS, "sinal_%s_%s" % (como, nome), caso_sinal_que_fica, getattr(signal, nome), como
-    for nome in ("SIGTSTP", "SIGTTIN", "SIGTTOU"):
-        yield TODOS, "parada_" + nome, caso_parada, getattr(signal, nome)
-    yield SO_COM_SIGNALFD, "parada_SIGSTOP", caso_parada, signal.SIGSTOP
-    yield SO_COM_SIGNALFD, "parada_SIGSTOP_com_SIGCONT_ignorado", caso_parada, signal.SIGSTOP, (
-        signal.SIGCONT,)
-    yield SO_COM_SIGNALFD, "fundo_com_editor_de_linha", caso_fundo
-    yield SO_COM_SIGNALFD, "fundo_com_SIGTTOU_ignorado", caso_fundo, (signal.SIGTTOU,)
-    yield SO_COM_SIGNALFD, "fundo_com_SIGTTIN_ignorado", caso_fundo_sem_ttin
-    yield TODOS, "saida_fechada_na_espera_final", caso_saida_fechada
-    yield TODOS, "sinal_depois_da_tecla", caso_sinal_depois_da_tecla
-    yield TODOS, "entrada_sem_bloqueio", caso_entrada_sem_bloqueio, b"1", False
-    yield TODOS, "entrada_e_saida_sem_bloqueio", caso_entrada_sem_bloqueio, b"100", True
-    yield TODOS, "pipe_sem_bloqueio", caso_pipe_sem_bloqueio
+            yield "sinal_%s_%s" % (como, nome), caso_sinal_que_fica, getattr(signal, nome), como
+    for nome in ("SIGTSTP", "SIGTTIN", "SIGTTOU", "SIGSTOP"):
+        yield "parada_" + nome, caso_parada, getattr(signal, nome)
+    yield "parada_SIGSTOP_com_SIGCONT_ignorado", caso_parada, signal.SIGSTOP, (signal.SIGCONT,)
+    yield "duas_paradas_SIGTSTP", caso_parada, signal.SIGTSTP, (), 2
+    yield "fundo_com_editor_de_linha", caso_fundo
+    yield "fundo_com_SIGTTOU_ignorado", caso_fundo, (signal.SIGTTOU,)
+    yield "fundo_dentro_de_sh", caso_fundo, (), True
+    yield "fundo_com_SIGTTIN_ignorado", caso_fundo_sem_ttin
+    yield "orfao_no_fundo", caso_orfao
+    yield "orfao_com_SIGTTOU_ignorado", caso_orfao, (signal.SIGTTOU,)
+    yield "entrada_no_mestre_de_um_pty", caso_outro_terminal, "mestre"
+    yield "terminal_de_outra_sessao", caso_outro_terminal, "setsid"
+    yield "saida_fechada_na_espera_final", caso_saida_fechada
+    yield "sinal_depois_da_tecla", caso_sinal_depois_da_tecla
+    yield "entrada_sem_bloqueio", caso_entrada_sem_bloqueio, b"1", False
+    yield "entrada_e_saida_sem_bloqueio", caso_entrada_sem_bloqueio, b"100", True
+    yield "pipe_sem_bloqueio", caso_pipe_sem_bloqueio
 
 
 def main():
-    programa = sys.argv[1]
-    portatil = "--sinais-portateis" in sys.argv[2:]
-    escolhidos = [a for a in sys.argv[2:] if not a.startswith("--")]
+    programa, escolhidos = sys.argv[1], sys.argv[2:]
     try:
         m, e = pty.openpty()
         os.close(m)
@@ -708,12 +822,12 @@ def main():
         print("sem pseudo-terminal aqui (%s): nada a testar" % erro)
         return 77
     falhas = total = 0
-    for vale_sem_signalfd, nome, caso, *argumentos in casos():
-        if (portatil and not vale_sem_signalfd) or (escolhidos and nome not in escolhidos):
+    for nome, caso, *argumentos in casos():
+        if escolhidos and nome not in escolhidos:
             continue
         total += 1
         try:
-            problemas = caso(programa, portatil, *argumentos)
+            problemas = caso(programa, *argumentos)
         except Falha as f:
             problemas = [str(f)]
         print("%s %s" % ("FALHOU" if problemas else "ok", nome))
