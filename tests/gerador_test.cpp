@@ -151,3 +151,21 @@ TEST(Gerador, ExemplosDeUmCaractere) {
 }
 
 }  // namespace
+
+#ifndef NDEBUG
+// gerar's precondition at its edges, where a build with assertions stops
+// the call: 45 characters (from shift 44 on the repair need not end) and
+// a last character that is neither a letter, a digit nor a space. (Without
+// assertions such a call is undefined, so it is not made there.)
+TEST(Gerador, PrecondicaoNasBordasParaOProgramaComAsserts) {
+  elem str;
+  std::memset(str.info, ' ', sizeof str.info);  // spaces: a repair that would end
+  EXPECT_DEATH(gerar(&str, 45), "");
+  std::memset(str.info, 's', sizeof str.info);
+  str.info[12] = '!';
+  EXPECT_DEATH(gerar(&str, 13), "");
+  str.info[12] = 's';
+  gerar(&str, 44);  // the longest phrase admitted
+  EXPECT_EQ(str.info[44], '\0');
+}
+#endif

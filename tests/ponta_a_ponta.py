@@ -147,9 +147,10 @@ def contagem_cem(comando, windows):
 
 
 def saida_cheia(comando):
-    """Output that cannot be written: non-zero status, one line on stderr."""
+    """Output that cannot be written: non-zero status, one line on stderr.
+    None (skipped) where there is no /dev/full to write to."""
     if not os.path.exists("/dev/full"):
-        return []
+        return None
     with open("/dev/full", "wb") as cheio:
         r = subprocess.run(comando, input=b"1\nc\nc\nx", stdout=cheio, stderr=subprocess.PIPE, timeout=60)
     erro = r.stderr.decode("latin-1")
@@ -158,6 +159,38 @@ def saida_cheia(comando):
         problemas.append("status 0 com a saida cheia")
     if erro.count("\n") != 1 or not erro.endswith("\n"):
         problemas.append("stderr %r" % erro)
+    return problemas
+
+
+def saida_sem_bloqueio_lenta(comando):
+    """Standard output a pipe set to O_NONBLOCK whose reader starts late:
+    the pipe fills up and the program must wait for room (EAGAIN is no
+    failure), then write the whole transcript of a count of 100."""
+    leitura, escrita = os.pipe()
+    os.set_blocking(escrita, False)
+    p = subprocess.Popen(comando, stdin=subprocess.PIPE, stdout=escrita, stderr=subprocess.PIPE)
+    os.close(escrita)
+    problemas = []
+    try:
+        p.stdin.write(b"100\n" + b"c\n" * 300 + b"x")
+        p.stdin.close()
+        time.sleep(0.5)  # long enough for the pipe to fill
+        partes = []
+        while True:
+            dados = os.read(leitura, 65536)
+            if not dados:
+                break
+            partes.append(dados)
+        saida = b"".join(partes)
+        if p.wait(60) != 0:
+            problemas.append("status %d: %r" % (p.returncode, p.stderr.read()[-200:]))
+        if len(saida) <= 65536 or not saida.endswith(PAUSA.encode()):
+            problemas.append("%d bytes, terminando em %r" % (len(saida), saida[-60:]))
+    finally:
+        os.close(leitura)
+        if p.poll() is None:
+            p.kill()
+            p.wait()
     return problemas
 
 
@@ -201,8 +234,7 @@ def main():
     args = [a for a in args if a != "--windows"]
     programa, emulador = args[0], args[1:]
     comando = emulador + [programa]
-    falhas = 0
-
+    resultados = []
     for nome, entrada, status_esperado, padrao in CASOS:
         status, saida, erro = rodar(comando, entrada, windows)
         problemas = []
@@ -212,23 +244,27 @@ def main():
             problemas.append("saida %r" % saida)
         if not windows and erro:
             problemas.append("stderr %r" % erro)
-        falhas += relatar(nome, problemas)
+        resultados.append(relatar(nome, problemas))
 
-    falhas += relatar("contagem_cem", contagem_cem(comando, windows))
+    resultados.append(relatar("contagem_cem", contagem_cem(comando, windows)))
     if not windows:
-        falhas += relatar("saida_cheia", saida_cheia(comando))
-        falhas += relatar("espera_final_em_pipe", espera_final_em_pipe(comando))
+        resultados.append(relatar("saida_cheia", saida_cheia(comando)))
+        resultados.append(relatar("espera_final_em_pipe", espera_final_em_pipe(comando)))
+        resultados.append(relatar("saida_sem_bloqueio_lenta", saida_sem_bloqueio_lenta(comando)))
 
-    total = len(CASOS) + 1 + (0 if windows else 2)
-    print("%d passed, %d failed" % (total - falhas, falhas))
-    return 1 if falhas else 0
+    print("%d passed, %d failed, %d skipped"
+          % (resultados.count("ok"), resultados.count("FALHOU"), resultados.count("PULADO")))
+    return 1 if "FALHOU" in resultados else 0
 
 
 def relatar(nome, problemas):
-    print("%s %s" % ("FALHOU" if problemas else "ok", nome))
-    for p in problemas:
+    """Prints a case's result: ok, FALHOU with its problems, or PULADO
+    (skipped) when it could not run here (problemas is None)."""
+    resultado = "PULADO" if problemas is None else "FALHOU" if problemas else "ok"
+    print("%s %s" % (resultado, nome))
+    for p in problemas or []:
         print("    " + p)
-    return 1 if problemas else 0
+    return resultado
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The built tad3 with stand-ins for C library functions preloaded.
 
-Usage: precarregados.py PROGRAM CLOCK_SHIM WRITE_SHIM
+Usage: precarregados.py PROGRAM CLOCK_SHIM WRITE_SHIM POLL_SHIM
 
 CLOCK_SHIM replaces time() with the second given in RELOGIO_FIXO, which
 replays how main wires the draws to the clock: the same second must give
@@ -13,10 +13,18 @@ whose draw never reaches the last position, fails here).
 WRITE_SHIM makes every write() write at most 100 bytes: the program must
 carry on from where each short write stopped, so the transcript of a
 whole run is the same as with whole writes.
+
+POLL_SHIM makes the final wait's first poll say that the terminal has
+input when it has none, as when another reader took the bytes first: the
+read then finds nothing (EAGAIN, the terminal being non-blocking), and
+the program must go on waiting for a key.
 """
 import os
+import pty
+import select
 import subprocess
 import sys
+import time
 
 RESPOSTAS = b"c\n" * 300 + b"x"
 
@@ -33,7 +41,36 @@ def rodar(programa, precarregar, segundo, contagem):
     return r.stdout
 
 
-def casos(programa, relogio, escrita):
+def leitura_vazia_na_espera(programa, prontidao):
+    """The final wait on a non-blocking terminal (of no session of the
+    program's, so no job control), its first poll fooled: it must not end
+    until a key really comes."""
+    mestre, escravo = pty.openpty()
+    os.set_blocking(escravo, False)
+    ambiente = dict(os.environ, LD_PRELOAD=prontidao)
+    ambiente["ASAN_OPTIONS"] = ambiente.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
+    os.write(mestre, b"1\nc\nc\n")
+    p = subprocess.Popen([programa], stdin=escravo, stdout=subprocess.PIPE, env=ambiente,
+                         start_new_session=True)
+    try:
+        saida = b""
+        fim = time.monotonic() + 30
+        while not saida.endswith(b". . . ") and time.monotonic() < fim:
+            if select.select([p.stdout], [], [], 1)[0]:
+                saida += os.read(p.stdout.fileno(), 65536)
+        time.sleep(0.5)
+        esperou = p.poll() is None
+        os.write(mestre, b"x")
+        return esperou and p.wait(10) == 0
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+        os.close(mestre)
+        os.close(escravo)
+
+
+def casos(programa, relogio, escrita, prontidao):
     def com_relogio(segundo, contagem):
         return rodar(programa, [relogio], segundo, contagem)
 
@@ -49,12 +86,13 @@ def casos(programa, relogio, escrita):
     yield "contagem_dois_sorteia_as_duas_posicoes", vistos == {"acerto", "erro"}
     yield "escritas_curtas_mesma_transcricao", (
         len(cem) > 100000 and rodar(programa, [relogio, escrita], 1000, 100) == cem)
+    yield "leitura_vazia_na_espera_final", leitura_vazia_na_espera(programa, prontidao)
 
 
 def main():
-    programa, relogio, escrita = sys.argv[1:4]
+    programa, relogio, escrita, prontidao = sys.argv[1:5]
     falhas = total = 0
-    for nome, ok in casos(programa, relogio, escrita):
+    for nome, ok in casos(programa, relogio, escrita, prontidao):
         total += 1
         falhas += not ok
         print("%s %s" % ("ok" if ok else "FALHOU", nome))

@@ -1,0 +1,30 @@
+// A stand-in for the C library's poll(), preloaded into the built program
+// (LD_PRELOAD) so that a test can show how the final wait meets a read
+// that finds nothing after poll said input was ready, as when another
+// reader of the terminal took the bytes first: the first time standard
+// input is polled beside another descriptor (by the final wait, and by
+// nothing else), it answers at once that standard input is ready.
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <ctime>
+
+// glibc declares poll's array write-only, though poll reads the requests
+// in it; GCC would then take reading them here for a use of unset memory.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+extern "C" int poll(pollfd* fontes, nfds_t n, int limite_ms) {
+  static bool enganou = false;
+  if (!enganou && n == 2 && fontes[0].fd == STDIN_FILENO) {
+    enganou = true;
+    fontes[0].revents = POLLIN;
+    fontes[1].revents = 0;
+    return 1;
+  }
+  timespec limite{limite_ms / 1000, (limite_ms % 1000) * 1000000L};
+  return static_cast<int>(
+      syscall(SYS_ppoll, fontes, n, limite_ms < 0 ? nullptr : &limite, nullptr, 0));
+}
