@@ -235,20 +235,28 @@ TEST(Localizar, VarianteDeCaixaAchaUmaDelas) {
   EXPECT_TRUE(p == 3 || p == 4) << p;
 }
 
-// A range that reaches past the elements is a broken precondition: a
-// debug build stops it, since the slots there hold no element and no
-// sanitizer can see a read of them inside the object.
-TEST(Busbin, IntervaloForaDaListaParaOProgramaEmDepuracao) {
+TEST(Busbin, IntervalosValidosVaziosOuNao) {
   ListaMarcada lista;
   inserir_todos(*lista, {"Teste de TADs"});
   const elem e = fazer("");
-  EXPECT_DEBUG_DEATH(static_cast<void>(lista->busbin(0, Lista::MAXIMO, &e)), "");
-  EXPECT_DEBUG_DEATH(static_cast<void>(lista->busbin(-1, 0, &e)), "");
-  // The valid ranges, the empty one included.
   EXPECT_EQ(lista->busbin(0, 0, &e), -1);
   EXPECT_EQ(lista->busbin(1, 0, &e), -1);
   EXPECT_EQ(lista->busbin(5, -3, &e), -1);
 }
+
+#ifndef NDEBUG
+// A range that reaches past the elements breaks busbin's precondition: a
+// build with assertions stops it, since the slots there hold no element
+// and no sanitizer can see a read of them inside the object. (Without
+// assertions the call is undefined, so it is not made there.)
+TEST(Busbin, IntervaloForaDaListaParaOProgramaComAsserts) {
+  ListaMarcada lista;
+  inserir_todos(*lista, {"Teste de TADs"});
+  const elem e = fazer("");
+  EXPECT_DEATH(static_cast<void>(lista->busbin(0, Lista::MAXIMO, &e)), "");
+  EXPECT_DEATH(static_cast<void>(lista->busbin(-1, 0, &e)), "");
+}
+#endif
 
 // ---- Access by position and removal ----------------------------------
 
