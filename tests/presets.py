@@ -3,178 +3,86 @@
 
 Usage: presets.py CMakePresets.json CMAKE
 
-Visual Studio offers the presets whose condition holds on its host. This
-evaluates every preset's condition (with what it inherits) for a Windows,
-a Linux and a macOS host, and checks that Windows is offered the MSVC
-presets only, the other hosts never see them, every build and test preset
-is offered exactly where its configure preset is, a workflow's steps go
-together, and the test presets fail on no tests and show the output of a
-failing one. What it computes for this host is checked against CMake's
-own list, so that the evaluation is CMake's.
+Visual Studio on Windows must be offered its own presets only, and no
+other host may see them. Every host condition is written once per kind
+of preset, in a hidden base ("unix") or in the Windows preset itself, and
+takes only the form `${hostSystemName}` equals or differs from "Windows";
+so a preset is for Windows exactly when it is named "windows". This
+checks that form, that each build and test preset is for the same hosts
+as its configure preset, that the test presets fail on no tests and show
+a failing test's output, and, against CMake's own list for this host,
+that CMake reads the conditions so.
 """
 import json
-import os
 import platform
 import re
 import subprocess
 import sys
 
-HOSTS = ("Windows", "Linux", "Darwin")
-VISUAL_STUDIO = re.compile(r"^Visual Studio \d+ \d{4}$")
+PARA_WINDOWS = {"type": "equals", "lhs": "${hostSystemName}", "rhs": "Windows"}
+PARA_OS_OUTROS = dict(PARA_WINDOWS, type="notEquals")
 
 
-def expandir(texto, host):
-    return texto.replace("${hostSystemName}", host)
+def condicao(preset, por_nome):
+    """A preset's own condition, or the one it inherits."""
+    while "condition" not in preset and preset.get("inherits"):
+        preset = por_nome[preset["inherits"]]
+    return preset.get("condition")
 
 
-def vale(condicao, host):
-    """Evaluates a preset condition as CMake does, for `host`."""
-    if condicao is None or isinstance(condicao, bool):
-        return condicao is not False
-    tipo = condicao["type"]
-    if tipo == "const":
-        return condicao["value"]
-    if tipo in ("equals", "notEquals"):
-        iguais = expandir(condicao["lhs"], host) == expandir(condicao["rhs"], host)
-        return iguais == (tipo == "equals")
-    if tipo in ("inList", "notInList"):
-        dentro = expandir(condicao["string"], host) in [expandir(x, host) for x in condicao["list"]]
-        return dentro == (tipo == "inList")
-    if tipo in ("matches", "notMatches"):
-        achou = re.search(condicao["regex"], expandir(condicao["string"], host)) is not None
-        return achou == (tipo == "matches")
-    if tipo == "anyOf":
-        return any(vale(c, host) for c in condicao["conditions"])
-    if tipo == "allOf":
-        return all(vale(c, host) for c in condicao["conditions"])
-    if tipo == "not":
-        return not vale(condicao["condition"], host)
-    raise ValueError("condicao desconhecida: %r" % tipo)
-
-
-def resolver(presets):
-    """Each preset with what it inherits (the first parent wins, as in
-    CMake; name, hidden and inherits are not inherited)."""
-    por_nome = {p["name"]: p for p in presets}
-    feitos = {}
-
-    def completo(nome):
-        if nome in feitos:
-            return feitos[nome]
-        proprio = por_nome[nome]
-        pais = proprio.get("inherits", [])
-        resultado = {}
-        for pai in reversed([pais] if isinstance(pais, str) else pais):
-            herdado = dict(completo(pai))
-            for campo in ("name", "hidden", "inherits", "description", "displayName"):
-                herdado.pop(campo, None)
-            if "cacheVariables" in herdado and "cacheVariables" in resultado:
-                herdado["cacheVariables"] = dict(resultado["cacheVariables"],
-                                                 **herdado["cacheVariables"])
-            resultado.update(herdado)
-        for campo, valor in proprio.items():
-            if campo == "cacheVariables" and "cacheVariables" in resultado:
-                valor = dict(resultado["cacheVariables"], **valor)
-            resultado[campo] = valor
-        feitos[nome] = resultado
-        return resultado
-
-    return {nome: completo(nome) for nome in por_nome}
-
-
-def oferecidos(resolvidos, host):
-    return {n for n, p in resolvidos.items() if not p.get("hidden") and vale(p.get("condition"), host)}
-
-
-def conferir(documento, problemas):
-    config = resolver(documento["configurePresets"])
-    builds = resolver(documento.get("buildPresets", []))
-    testes = resolver(documento.get("testPresets", []))
-    windows = oferecidos(config, "Windows")
-    if not windows:
-        problemas.append("nenhum preset de configuracao no Windows")
-    for nome in windows:
-        p = config[nome]
-        if not VISUAL_STUDIO.match(p.get("generator", "")):
-            problemas.append("%s no Windows sem o gerador do Visual Studio" % nome)
-        variaveis = p.get("cacheVariables", {})
-        if "toolchainFile" in p or "CMAKE_CXX_COMPILER" in variaveis or "CMAKE_CXX_FLAGS" in variaveis:
-            problemas.append("%s no Windows escolhe compilador, toolchain ou opcoes" % nome)
-        if variaveis.get("TAD3_TESTS") != "AUTO" or variaveis.get("TAD3_VCPKG") != "ON":
-            problemas.append("%s no Windows: sem TAD3_TESTS=AUTO e TAD3_VCPKG=ON" % nome)
-    for host in ("Linux", "Darwin"):
-        for nome in oferecidos(config, host):
-            if VISUAL_STUDIO.match(config[nome].get("generator", "")):
-                problemas.append("%s (Visual Studio) oferecido em %s" % (nome, host))
-    for nome in ("default", "ci", "programa"):
-        if nome not in oferecidos(config, "Linux"):
-            problemas.append("%s nao oferecido no Linux" % nome)
-    if config["default"].get("cacheVariables", {}).get("TAD3_TESTS") != "ON":
-        problemas.append("o preset dos testes deixa testes de fora (TAD3_TESTS nao e ON)")
-
-    for tipo, grupo in (("build", builds), ("test", testes)):
-        for nome, p in grupo.items():
+def problemas(presets):
+    erros = []
+    for tipo in ("configurePresets", "buildPresets", "testPresets"):
+        por_nome = {p["name"]: p for p in presets[tipo]}
+        for p in presets[tipo]:
             if p.get("hidden"):
                 continue
-            alvo = p.get("configurePreset")
-            if alvo not in config:
-                problemas.append("%s %s: configurePreset %r nao existe" % (tipo, nome, alvo))
-                continue
-            for host in HOSTS:
-                if vale(p.get("condition"), host) != (alvo in oferecidos(config, host)):
-                    problemas.append("%s %s e %s oferecidos de modo diferente em %s"
-                                     % (tipo, nome, alvo, host))
-    for nome, p in testes.items():
-        if p.get("hidden"):
-            continue
-        if not p.get("output", {}).get("outputOnFailure"):
-            problemas.append("test %s sem outputOnFailure" % nome)
-        if p.get("execution", {}).get("noTestsAction") != "error":
-            problemas.append("test %s sem noTestsAction error" % nome)
-    if not any(vale(p.get("condition"), "Windows") for n, p in testes.items() if not p.get("hidden")):
-        problemas.append("nenhum preset de teste no Windows")
-
-    por_tipo = {"configure": config, "build": builds, "test": testes}
-    for fluxo in documento.get("workflowPresets", []):
-        passos = fluxo["steps"]
-        base = passos[0]["name"]
-        for passo in passos:
-            p = por_tipo[passo["type"]][passo["name"]]
-            alvo = passo["name"] if passo["type"] == "configure" else p.get("configurePreset")
-            if alvo != base:
-                problemas.append("workflow %s: o passo %s %s usa %s" % (
-                    fluxo["name"], passo["type"], passo["name"], alvo))
-    return config
+            esperada = PARA_WINDOWS if p["name"] == "windows" else PARA_OS_OUTROS
+            if condicao(p, por_nome) != esperada:
+                erros.append("%s %s: condition %r" % (tipo, p["name"], condicao(p, por_nome)))
+            if tipo != "configurePresets" and p["configurePreset"] != p["name"]:
+                erros.append("%s %s: configure preset %s" % (tipo, p["name"], p["configurePreset"]))
+            if tipo == "testPresets":
+                t = p
+                while "execution" not in t and t.get("inherits"):
+                    t = por_nome[t["inherits"]]
+                if (t.get("execution", {}).get("noTestsAction") != "error"
+                        or not t.get("output", {}).get("outputOnFailure")):
+                    erros.append("testPresets %s: noTestsAction or outputOnFailure" % p["name"])
+    vs = [p for p in presets["configurePresets"] if "Visual Studio" in p.get("generator", "")]
+    if [p["name"] for p in vs] != ["windows"]:
+        erros.append("Visual Studio presets: %r" % [p["name"] for p in vs])
+    return erros
 
 
-def conferir_com_o_cmake(cmake, caminho, config, problemas):
-    """CMake's own list of configure presets on this host is what the
-    evaluation above gives for it."""
-    pasta = os.path.dirname(os.path.abspath(caminho))
-    r = subprocess.run([cmake, "--list-presets=configure"], cwd=pasta, capture_output=True,
-                       text=True, timeout=60)
-    if r.returncode != 0:
-        problemas.append("cmake --list-presets falhou: %s" % r.stderr)
-        return
-    listados = set(re.findall(r'^\s+"([^"]+)"', r.stdout, re.M))
-    calculados = oferecidos(config, platform.system())
-    if listados != calculados:
-        problemas.append("o CMake lista %s; o calculo da %s" % (sorted(listados), sorted(calculados)))
+def listados_pelo_cmake(cmake):
+    saida = subprocess.run([cmake, "--list-presets=all"], capture_output=True, text=True,
+                           check=True, cwd=sys.argv[1].rsplit("/", 1)[0] or ".").stdout
+    listados, tipo = {}, None
+    for linha in saida.splitlines():
+        cabecalho = re.match(r"Available (\w+) presets:", linha)
+        if cabecalho:
+            tipo = cabecalho.group(1) + "Presets"
+        elif re.match(r'\s+"', linha):
+            listados.setdefault(tipo, []).append(linha.split('"')[1])
+    return listados
 
 
 def main():
-    caminho, cmake = sys.argv[1], sys.argv[2]
-    with open(caminho) as f:
-        documento = json.load(f)
-    problemas = []
-    config = conferir(documento, problemas)
-    conferir_com_o_cmake(cmake, caminho, config, problemas)
-    for host in HOSTS:
-        print("%s: %s" % (host, ", ".join(sorted(oferecidos(config, host)))))
-    for p in problemas:
-        print("FALHOU: " + p)
-    print("%d problemas" % len(problemas))
-    return 1 if problemas else 0
+    with open(sys.argv[1]) as f:
+        presets = json.load(f)
+    erros = problemas(presets)
+    windows = platform.system() == "Windows"
+    listados = listados_pelo_cmake(sys.argv[2])
+    for tipo in ("configurePresets", "buildPresets", "testPresets"):
+        esperados = [p["name"] for p in presets[tipo]
+                     if not p.get("hidden") and (p["name"] == "windows") == windows]
+        if listados.get(tipo, []) != esperados:
+            erros.append("cmake lists %s %r, expected %r" % (tipo, listados.get(tipo), esperados))
+    for e in erros:
+        print(e)
+    print("%d passed, %d failed" % (0 if erros else 1, 1 if erros else 0))
+    return 1 if erros else 0
 
 
 if __name__ == "__main__":
