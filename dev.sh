@@ -1,46 +1,73 @@
 #!/usr/bin/env bash
-# The two everyday commands:
+# The everyday commands:
 #
-#   ./dev.sh run    build tad3 and start it
-#   ./dev.sh test   build everything and run every test
+#   ./dev.sh run      build tad3 and start it
+#   ./dev.sh test     build everything and run every test
+#   ./dev.sh bench    build the benchmarks and print what the program costs
+#   ./dev.sh figura   draw docs/lista.svg again from the list's own code
 #
 # Each first installs what it needs and the machine lacks (see
-# scripts/preparar.sh): run only what building the program takes, test
-# what every test takes as well. Standard input goes to the program
-# alone, and standard output carries nothing but the program's, so that
-# `printf '1\nc\nc\n\n' | ./dev.sh run` plays a whole run. With CI set in
-# the environment, test treats compiler warnings as errors.
+# scripts/preparar.sh). Standard input goes to the program alone, and
+# standard output carries nothing but the program's, so that
+# `printf '1\nc\nc\n\n' | ./dev.sh run` plays a whole run. Commands started
+# at once configure and build one after the other. With CI set in the
+# environment, test treats compiler warnings as errors.
 set -eo pipefail
+unset CDPATH  # a relative cd goes where it says, silently
 cd "$(dirname "$0")"
 
-executar() {
-  scripts/preparar.sh programa </dev/null
-  local registro=build/programa-configure.log
+# Holds the build folder's lock until released (or the script ends), where
+# flock is at hand (util-linux; not on macOS).
+travar() {
   mkdir -p build
-  if ! cmake --preset programa </dev/null >"$registro" 2>&1; then
+  exec 9>build/.trava
+  if command -v flock >/dev/null 2>&1; then flock 9; fi
+}
+soltar() { exec 9>&-; }
+
+# construir PRESET TARGET: configures (quietly, its log shown on failure)
+# and builds TARGET; build progress is shown only when something needs
+# building, which ninja's dry run tells first.
+construir() {
+  local registro=build/$1-configure.log
+  if ! cmake --preset "$1" </dev/null >"$registro" 2>&1; then
     cat "$registro" >&2
     exit 1
   fi
-  # Build progress is shown only when something needs building; ninja's
-  # dry run says first whether there is any.
-  if ! ninja -C build/programa -n tad3 </dev/null | grep -q '^ninja: no work to do'; then
-    cmake --build --preset programa </dev/null >&2
+  if ! ninja -C "build/$1" -n "$2" </dev/null | grep -q '^ninja: no work to do'; then
+    cmake --build --preset "$1" --target "$2" </dev/null >&2
   fi
-  exec ./build/programa/tad3
-}
-
-testar() {
-  scripts/preparar.sh testes </dev/null
-  local preset=default
-  [[ -n ${CI:-} ]] && preset=ci
-  exec cmake --workflow --preset "$preset"
 }
 
 case "${1:-}" in
-  run) executar ;;
-  test) testar ;;
+  run)
+    scripts/preparar.sh programa </dev/null
+    travar
+    construir programa tad3
+    soltar
+    exec ./build/programa/tad3
+    ;;
+  test)
+    scripts/preparar.sh testes </dev/null
+    travar
+    exec cmake --workflow --preset "$([[ -n ${CI:-} ]] && echo ci || echo default)"
+    ;;
+  bench)
+    scripts/preparar.sh bench </dev/null
+    travar
+    construir bench all
+    python3 bench/razoes.py build/bench
+    python3 bench/processo.py build/bench/tad3 build/bench/bench/piso
+    ;;
+  figura)
+    scripts/preparar.sh programa </dev/null
+    travar
+    construir programa figura_lista
+    build/programa/figura_lista >docs/lista.svg
+    echo "docs/lista.svg drawn" >&2
+    ;;
   *)
-    echo "usage: ./dev.sh run|test" >&2
+    echo "usage: ./dev.sh run|test|bench|figura" >&2
     exit 2
     ;;
 esac

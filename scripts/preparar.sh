@@ -3,12 +3,14 @@
 #
 #   scripts/preparar.sh programa   what building and running the program needs
 #   scripts/preparar.sh testes     what every test needs as well
+#   scripts/preparar.sh bench      what the benchmarks need as well
 #
 # The packages are Debian's (and Ubuntu's). When all are present it
 # installs nothing, asks for nothing and touches no network. Otherwise it
 # says which it will install and installs them with apt-get: directly as
-# root, through sudo for another user. With neither, or without apt-get,
-# it names what to install and stops with status 1. It never reads the
+# root, through sudo for another user, waiting for a while when another
+# apt-get or dpkg holds the package lock. With neither root nor sudo, or
+# without apt-get, it says what to install and how, and stops with status 1. It never reads the
 # standard input, which belongs to the program that runs after it. What
 # it says goes to standard error, so that standard output stays the
 # program's. Written for any bash from 3.2 on (macOS has no other), so
@@ -19,7 +21,11 @@ set -eo pipefail
 # else (no ":") the package itself, asked of dpkg.
 PROGRAMA=(cmake:cmake ninja-build:ninja g++:g++)
 TESTES=("${PROGRAMA[@]}" python3:python3 libgtest-dev valgrind:valgrind strace:strace)
+BENCH=("${PROGRAMA[@]}" python3:python3 libbenchmark-dev)
 CMAKE_MINIMO=(3 25)
+# How long to wait for another apt-get or dpkg, and how often to look.
+ESPERA_MAXIMA=300
+PAUSA=${TAD3_PAUSA_DO_APT:-5}
 
 o_que() {  # what a package is, for a system without apt-get
   case $1 in
@@ -28,6 +34,7 @@ o_que() {  # what a package is, for a system without apt-get
     g++) echo "a C++17 compiler (g++ 8 or later, or clang++)" ;;
     python3) echo "Python 3" ;;
     libgtest-dev) echo "GoogleTest" ;;
+    libbenchmark-dev) echo "Google Benchmark" ;;
     *) echo "$1" ;;
   esac
 }
@@ -50,23 +57,52 @@ faltam() {  # prints the packages of "$@" that are missing, one a line
   done
 }
 
+# apt_get ARG...: apt-get as root, or through sudo ("${como[@]}"), its
+# output on standard error; while another apt-get or dpkg holds the lock
+# (unattended upgrades on a freshly booted machine), waits and tries again.
+apt_get() {
+  local registro espera=0
+  registro=$(mktemp)
+  # Input from nowhere: what is piped into the command is the program's.
+  until "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null 2>&1 |
+    tee "$registro" >&2; do
+    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock' "$registro" ||
+      ((espera >= ESPERA_MAXIMA)); then
+      rm -f "$registro"
+      return 1
+    fi
+    ((espera > 0)) ||
+      dizer "another apt-get or dpkg holds the package lock; waiting up to $((ESPERA_MAXIMA / 60)) minutes for it"
+    sleep "$PAUSA"
+    espera=$((espera + PAUSA))
+  done
+  rm -f "$registro"
+}
+
+como_root() {  # says how to install "$@" as root, and stops
+  dizer "install them as root, then run this again:"
+  dizer "  su -c 'apt-get update && apt-get install -y --no-install-recommends $*'"
+  dizer "(su asks for root's password; or ask whoever looks after this machine)"
+  exit 1
+}
+
 instalar() {  # instalar PACKAGE...: as root or through sudo
-  local como=()
+  como=()
   if [[ $(id -u) != 0 ]]; then
     if ! command -v sudo >/dev/null 2>&1; then
       dizer "these packages are missing: $*"
-      dizer "install them as root (apt-get install -y $*) and run this again"
-      exit 1
+      como_root "$@"
     fi
     como=(sudo)
     dizer "installing $* with sudo apt-get (sudo may ask for your password)"
+    if ! sudo -v </dev/null; then
+      dizer "sudo failed (a wrong password, no terminal to ask for one on, or no sudo rights)"
+      como_root "$@"
+    fi
   else
     dizer "installing $* with apt-get"
   fi
-  # Input from nowhere: what is piped into the command is the program's.
-  if ! "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null >&2 ||
-    ! "${como[@]}" env DEBIAN_FRONTEND=noninteractive \
-      apt-get install -y -q --no-install-recommends "$@" </dev/null >&2; then
+  if ! apt_get update -q || ! apt_get install -y -q --no-install-recommends "$@"; then
     dizer "the installation failed; apt-get said why above"
     exit 1
   fi
@@ -95,8 +131,9 @@ conferir_cmake() {
 case "${1:-}" in
   programa) pacotes=("${PROGRAMA[@]}") ;;
   testes) pacotes=("${TESTES[@]}") ;;
+  bench) pacotes=("${BENCH[@]}") ;;
   *)
-    echo "usage: $0 programa|testes" >&2
+    echo "usage: $0 programa|testes|bench" >&2
     exit 2
     ;;
 esac

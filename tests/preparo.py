@@ -7,8 +7,9 @@ Usage: preparo.py PREPARAR_SH
 PREPARAR_SH (scripts/preparar.sh) runs with a PATH of stand-ins: apt-get,
 dpkg-query, sudo and id that record how they were called, and a stub for
 each command that is installed. A table of machines (root or a user, with
-or without sudo, with or without apt-get, missing some packages or none)
-says what it must install, how, and what it must say. What is piped into
+or without sudo and whether sudo lets the user in, with or without
+apt-get, its lock held by another for a while, missing some packages or
+none) says what it must install, how, and what it must say. What is piped into
 it never reaches the installer, and its standard output stays empty.
 """
 import os
@@ -22,6 +23,7 @@ COMANDO_DO_PACOTE = {"cmake": "cmake", "ninja-build": "ninja", "g++": "g++", "py
                      "valgrind": "valgrind", "strace": "strace"}
 PROGRAMA = ["cmake", "ninja-build", "g++"]
 TESTES = PROGRAMA + ["python3", "libgtest-dev", "valgrind", "strace"]
+BENCH = PROGRAMA + ["python3", "libbenchmark-dev"]
 BASH = shutil.which("bash")
 
 
@@ -31,13 +33,14 @@ def escrever(caminho, texto):
     os.chmod(caminho, os.stat(caminho).st_mode | stat.S_IXUSR)
 
 
-def maquina(raiz, presentes, uid, com_sudo, com_apt, versao_cmake, apt_falha):
+def maquina(raiz, presentes, uid, com_sudo, com_apt, versao_cmake, apt_falha, sudo_falha,
+            apt_trancado):
     """Builds the stand-ins under `raiz`; answers the PATH to use."""
     falsos = os.path.join(raiz, "bin")
     base = os.path.join(raiz, "base")
     os.makedirs(falsos)
     os.makedirs(base)
-    for util in ("sed", "env"):  # the real ones the script needs
+    for util in ("sed", "env", "mktemp", "tee", "grep", "sleep", "rm"):  # the real ones it needs
         os.symlink(shutil.which(util), os.path.join(base, util))
     registro = os.path.join(raiz, "registro")
     instalados = os.path.join(raiz, "instalados")
@@ -56,8 +59,14 @@ def maquina(raiz, presentes, uid, com_sudo, com_apt, versao_cmake, apt_falha):
         instalar_comando(p)
     escrever(os.path.join(falsos, "id"), "#!%s\necho %d\n" % (BASH, uid))
     if com_sudo:
-        escrever(os.path.join(falsos, "sudo"),
-                 "#!%s\necho sudo >> %s\nexec \"$@\"\n" % (BASH, registro))
+        escrever(os.path.join(falsos, "sudo"), f"""#!{BASH}
+if [[ $1 == -v ]]; then
+  echo "sudo -v" >> {registro}
+  exit {1 if sudo_falha else 0}
+fi
+echo sudo >> {registro}
+exec "$@"
+""")
     if com_apt:
         escrever(os.path.join(falsos, "dpkg-query"),
                  "#!%s\nfor p; do :; done\n%s -qx -- \"$p\" %s && printf 'ii ' || exit 1\n"
@@ -67,6 +76,10 @@ def maquina(raiz, presentes, uid, com_sudo, com_apt, versao_cmake, apt_falha):
 IFS= read -r -N 100 entrada
 echo "apt-get $* (entrada: ${{#entrada}} bytes)" >> {registro}
 {"exit 100" if apt_falha else ""}
+if (( $({shutil.which("wc")} -l < {registro}) <= {apt_trancado} )); then
+  echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 1234" >&2
+  exit 100
+fi
 declare -A comando=({mapa})
 if [[ $1 == install ]]; then
   for p in "$@"; do
@@ -84,7 +97,8 @@ def rodar(script, grupo, **config):
     with tempfile.TemporaryDirectory() as raiz:
         caminho, registro = maquina(raiz, **config)
         r = subprocess.run([BASH, script, grupo], input=b"1\nc\nc\n\n", capture_output=True,
-                           env={"PATH": caminho, "HOME": raiz}, timeout=60)
+                           env={"PATH": caminho, "HOME": raiz, "TAD3_PAUSA_DO_APT": "0"},
+                           timeout=60)
         chamadas = open(registro).read().splitlines() if os.path.exists(registro) else []
     return r.returncode, r.stdout.decode(), r.stderr.decode(), chamadas
 
@@ -92,7 +106,7 @@ def rodar(script, grupo, **config):
 def instalacao(pacotes, sudo=False):
     """The calls a root (or, with sudo, a user) install of `pacotes` makes."""
     antes = ["sudo"] if sudo else []
-    return (antes + ["apt-get update -q (entrada: 0 bytes)"] + antes
+    return ((["sudo -v"] if sudo else []) + antes + ["apt-get update -q (entrada: 0 bytes)"] + antes
             + ["apt-get install -y -q --no-install-recommends %s (entrada: 0 bytes)"
                % " ".join(pacotes)])
 
@@ -115,7 +129,15 @@ CASOS = [
      ["installing libgtest-dev valgrind strace with sudo apt-get"]),
     ("usuario_sem_sudo", "testes", dict(presentes=PROGRAMA, uid=1000, com_sudo=False), 1, [],
      ["these packages are missing: python3 libgtest-dev valgrind strace",
-      "apt-get install -y python3 libgtest-dev valgrind strace"]),
+      "su -c 'apt-get update && apt-get install -y --no-install-recommends "
+      "python3 libgtest-dev valgrind strace'"]),
+    ("sudo_recusado", "programa", dict(presentes=["cmake"], uid=1000, sudo_falha=True), 1,
+     ["sudo -v"], ["sudo failed", "su -c 'apt-get update && apt-get install -y "
+                   "--no-install-recommends ninja-build g++'"]),
+    ("trava_do_apt_ocupada", "programa", dict(presentes=["cmake", "g++"], apt_trancado=2), 0,
+     ["apt-get update -q (entrada: 0 bytes)"] * 2 + instalacao(["ninja-build"]),
+     ["holds the package lock; waiting"]),
+    ("root_maquina_nova_bench", "bench", dict(presentes=[]), 0, instalacao(BENCH), []),
     ("sem_apt", "programa", dict(presentes=["g++"], com_apt=False), 1, [],
      ["has no apt-get", "CMake 3.25 or later", "Ninja"]),
     ("sem_apt_tudo_presente", "programa", dict(presentes=PROGRAMA, com_apt=False), 0, [], []),
@@ -126,7 +148,8 @@ CASOS = [
      ["apt-get update -q (entrada: 0 bytes)"], ["the installation failed"]),
 ]
 
-PADRAO = dict(uid=0, com_sudo=True, com_apt=True, versao_cmake="3.25.1", apt_falha=False)
+PADRAO = dict(uid=0, com_sudo=True, com_apt=True, versao_cmake="3.25.1", apt_falha=False,
+              sudo_falha=False, apt_trancado=0)
 
 
 def main():
