@@ -46,9 +46,9 @@ Dialogo::Dialogo(Entrada& in, Saida& out, Sorteio sorteio, EsperaFinal espera)
     : in_(in), out_(out), sorteio_(std::move(sorteio)), espera_(std::move(espera)) {}
 
 Desfecho Dialogo::executar() {
-  // The run's four objects are allocated at start, as the exercise shows
-  // an abstract data type's life: made on the heap, used, released. The
-  // list is a large value (about 5 KiB) that is never copied, the three
+  // The run's four objects are allocated at start, to show an abstract
+  // data type's whole life: made on the heap, used, released. The list
+  // is a large value (about 5 KiB) that is never copied; the three
   // elements are its working phrase, the searched-for phrase and the
   // receiver of removed phrases. All are released before the final wait,
   // so the run holds nothing while it waits for the last key.

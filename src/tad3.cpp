@@ -42,7 +42,7 @@ void Lista::Imprimir() const {
 
 int Lista::busbin(int ini, int fim, const elem* x) const {
   assert(x != nullptr);
-  assert(ini > fim || (ini >= 0 && fim <= Fim()));
+  assert(ini > fim || (posicao_valida(ini) && posicao_valida(fim)));
   if (ini > fim) return -1;
   const int med = (ini + fim) / 2;
   const int ordem = x->compara(&A[med]);
@@ -74,7 +74,7 @@ int Lista::Localizar(const elem* x) const { return busbin(0, Fim(), x); }
 
 elem Lista::Remover(int p) {
   elem removido;
-  if (p > Fim() || p < 0 || Lista_vazia()) return removido;
+  if (!posicao_valida(p)) return removido;
   removido = A[p];
   // The elements behind p move down a slot, front to back; the old last
   // slot keeps a stale copy, outside the list. (A block move measured no

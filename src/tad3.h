@@ -11,8 +11,8 @@
 // refused removal. When the list is full (100 elements) `Inserir` answers
 // false and changes nothing. No operation prints an error or throws.
 //
-// Each "Requires:" below is checked with assert: a debug build stops a
-// call that breaks it; a release build answers as described.
+// Each "Requires:" below is what a call must meet; breaking it is
+// undefined behaviour. Builds with assertions on stop such a call.
 //
 //   Lista lista;
 //   elem e;
@@ -100,20 +100,17 @@ class Lista {
   // ignoring case, or -1. Requires: x is not null.
   int Localizar(const elem* x) const;
 
-  // The element at position p, or null when p is outside 0 .. Fim() (the
-  // tests are p > Fim(), p < 0, an empty list, in that order). The pointer
-  // is valid until the list next changes.
-  elem* Buscar(int p) {
-    if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;
-    return &A[p];
-  }
-  const elem* Buscar(int p) const {
-    if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;
-    return &A[p];
-  }
+  // True when p is the position of an element, 0 .. Fim(): false when
+  // p > Fim(), p < 0 or the list is empty, tested in that order.
+  bool posicao_valida(int p) const { return p <= Fim() && p >= 0 && !Lista_vazia(); }
+
+  // The element at position p, or null when p is no element's position.
+  // The pointer is valid until the list next changes.
+  elem* Buscar(int p) { return posicao_valida(p) ? &A[p] : nullptr; }
+  const elem* Buscar(int p) const { return posicao_valida(p) ? &A[p] : nullptr; }
 
   // Removes the element at position p and returns a whole copy of it; the
-  // elements behind it move down by one. When p is outside 0 .. Fim(),
+  // elements behind it move down by one. When p is no element's position,
   // returns the empty text and changes nothing. That answer looks like
   // the removal of an element whose text is empty: a caller that must
   // tell them apart checks that Buscar(p) is not null first, or compares

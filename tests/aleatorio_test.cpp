@@ -1,5 +1,5 @@
 // Random insertions, removals and searches checked against a reference
-// list that does each operation exactly as the algorithm describes it:
+// list that does each operation the plain way, one element at a time:
 // insertion walks from the end, comparing and moving one element at a
 // time, then makes the one-step exact tie-break; removal moves the tail
 // down one element at a time. After every operation the two must hold
@@ -20,7 +20,7 @@
 
 namespace {
 
-// The list as the algorithm describes it, kept in a vector.
+// The list done the plain way, kept in a vector.
 class Referencia {
  public:
   bool Inserir(const elem& novo) {
@@ -87,7 +87,7 @@ void conferir(const Lista& lista, const Referencia& referencia) {
   }
 }
 
-TEST(Aleatorio, AListaFazOQueOAlgoritmoDescreve) {
+TEST(Aleatorio, AListaFazOQueAReferenciaFaz) {
   std::mt19937 gerador(20261216);
   std::uniform_int_distribution<int> operacao(0, 5);
   ListaMarcada lista;
