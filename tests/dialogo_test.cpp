@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <utility>
@@ -52,14 +53,45 @@ Execucao executar(const std::string& entrada, std::vector<int> sorteios = {},
   return e;
 }
 
-// What the console shows, turned into what the program writes: the
-// user's answer and Enter after each confirm prompt are not the program's.
-std::string sem_respostas(std::string transcricao) {
-  const std::string eco = "continuar: c\n";
-  for (auto p = transcricao.find(eco); p != std::string::npos; p = transcricao.find(eco, p)) {
-    transcricao.erase(p + eco.size() - 2, 2);
+// A whole run of tests/transcricoes.txt: the answers typed (and a key at
+// the end, when the run reaches the final wait) and what the program
+// writes, which is the rest of the transcript.
+struct Transcricao {
+  std::string entrada;
+  std::string saida;
+};
+
+Transcricao transcricao(const std::string& nome) {
+  std::ifstream arquivo(TAD3_TRANSCRICOES);
+  std::string linha;
+  std::string texto;
+  bool dentro = false;
+  while (std::getline(arquivo, linha)) {
+    if (linha.rfind("== ", 0) == 0) {
+      if (dentro) break;
+      dentro = linha == "== " + nome;
+    } else if (dentro) {
+      texto += linha + "\n";
+    }
   }
-  return transcricao;
+  EXPECT_FALSE(texto.empty()) << "no run " << nome << " in " << TAD3_TRANSCRICOES;
+  for (auto p = texto.find("\\a"); p != std::string::npos; p = texto.find("\\a", p)) {
+    texto.replace(p, 2, "\a");
+  }
+  Transcricao t{"", texto};
+  for (const std::string prompt : {"lista: ", "continuar: "}) {
+    for (auto p = t.saida.find(prompt); p != std::string::npos; p = t.saida.find(prompt, p)) {
+      p += prompt.size();
+      const auto fim = t.saida.find('\n', p);
+      t.entrada += t.saida.substr(p, fim + 1 - p);
+      t.saida.erase(p, fim + 1 - p);
+    }
+  }
+  if (t.saida.size() >= kPausa.size() &&
+      t.saida.compare(t.saida.size() - kPausa.size(), kPausa.size(), kPausa) == 0) {
+    t.entrada += "x";
+  }
+  return t;
 }
 
 int ocorrencias(const std::string& texto, const std::string& trecho) {
@@ -74,74 +106,39 @@ std::string respostas(int quantas) {
   return s;
 }
 
-TEST(Dialogo, ContagemZeroTerminaCedo) {
-  // As the console shows it: the count line, an empty line, the bell and
-  // the closing text, and the prompt directly below.
-  const std::string console =
-      "Digite o numero de elementos desejado para a lista: 0\n"
-      "\n\aFim da execucao!\n"
-      "Digite \"C\" para continuar: c\n";
-  const std::string esperado = kPedeN + "\n\aFim da execucao!" + kConfirma;
-  ASSERT_EQ(sem_respostas(console), kPedeN + "0\n" + "\n\aFim da execucao!" + kConfirma);
-  for (const char* n : {"0", "-1", "-2147483648", "  -0"}) {
-    const Execucao e = executar(std::string(n) + "\nc\n");
-    EXPECT_EQ(e.desfecho, Desfecho::contagem_nula) << n;
-    EXPECT_EQ(e.status, 1) << n;
-    EXPECT_EQ(e.saida, esperado) << n;
-    EXPECT_TRUE(e.tamanhos.empty());
-    EXPECT_EQ(e.esperas, 0);
+// The runs of tests/transcricoes.txt, each with the draws that make it.
+TEST(Dialogo, ComoNasTranscricoes) {
+  const struct {
+    const char* nome;
+    std::vector<int> sorteios;
+    std::vector<int> tamanhos;  // the sizes the draws are asked for
+    Desfecho desfecho;
+  } casos[] = {
+      {"contagem_zero", {}, {}, Desfecho::contagem_nula},
+      {"contagem_um", {0}, {1}, Desfecho::completo},
+      {"contagem_dois_erra_uma_vez", {0, 0}, {2, 1}, Desfecho::completo},
+      {"contagem_dois_acerta_de_primeira", {1}, {2}, Desfecho::completo},
+  };
+  for (const auto& c : casos) {
+    const Transcricao t = transcricao(c.nome);
+    const Execucao e = executar(t.entrada, c.sorteios);
+    EXPECT_EQ(e.desfecho, c.desfecho) << c.nome;
+    EXPECT_EQ(e.status, c.desfecho == Desfecho::completo ? 0 : 1) << c.nome;
+    EXPECT_EQ(e.saida, t.saida) << c.nome;
+    EXPECT_EQ(e.tamanhos, c.tamanhos) << c.nome;
+    EXPECT_EQ(e.esperas, c.desfecho == Desfecho::completo ? 1 : 0) << c.nome;
   }
 }
 
-TEST(Dialogo, ContagemDoisComoNoExemplo) {
-  const std::string console =
-      "\n"
-      "LISTA DE FRASES:\n"
-      "Teste de TADs\n"
-      "\n"
-      "Digite \"C\" para continuar: c\n"
-      "\n"
-      "Depois da insercao numero 2,\n"
-      "A string inicial (\"Teste de TADs\") esta na posicao 2\n"
-      "\n"
-      "\n"
-      "INSERCAO FINALIZADA:\n"
-      "rpMKm jj WCEs\n"
-      "Teste de TADs\n"
-      "\n"
-      "Digite \"C\" para continuar: c\n"
-      "\n"
-      "\n"
-      "REMOCAO INICIALIZADA:\n"
-      "\n"
-      "Foi removida a string rpMKm jj WCEs\n"
-      "\n"
-      "LISTA DE FRASES:\n"
-      "Teste de TADs\n"
-      "\n"
-      "Digite \"C\" para continuar: c\n"
-      "\n"
-      "\n"
-      "Com chance de 100.000000% o programa acertou que a posicao da string inicial e' 1\n"
-      "dentre os 1 elementos existentes!\n"
-      "\n"
-      "Digite \"C\" para continuar: c\n";
-  const Execucao e = executar("2\nc\nc\nc\nc\n\n", {0, 0});
-  EXPECT_EQ(e.desfecho, Desfecho::completo);
-  EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(e.esperas, 1);
-  EXPECT_EQ(e.saida, kPedeN + sem_respostas(console) + kPausa);
-  EXPECT_EQ(e.tamanhos, (std::vector<int>{2, 1}));
-}
-
-TEST(Dialogo, ContagemUmAcertaDePrimeira) {
-  const Execucao e = executar("1\nc\nc\nx", {0});
-  EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(e.saida, kPedeN + "\nINSERCAO FINALIZADA:\nTeste de TADs\n" + kConfirma + "\n" +
-                         "\nREMOCAO INICIALIZADA:\n" +
-                         "\nCom chance de 100.000000% o programa acertou que a posicao da string "
-                         "inicial e' 1\ndentre os 1 elementos existentes!\n" +
-                         kConfirma + kPausa);
+// Every count of zero or less ends the run as a count of 0 does.
+TEST(Dialogo, ContagemZeroOuMenosTerminaCedo) {
+  const std::string esperado = transcricao("contagem_zero").saida;
+  for (const char* n : {"-1", "-2147483648", "  -0", "+0"}) {
+    const Execucao e = executar(std::string(n) + "\nc\n");
+    EXPECT_EQ(e.desfecho, Desfecho::contagem_nula) << n;
+    EXPECT_EQ(e.saida, esperado) << n;
+    EXPECT_TRUE(e.tamanhos.empty()) << n;
+  }
 }
 
 TEST(Dialogo, TresFrasesAcertoNaPrimeira) {

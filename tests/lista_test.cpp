@@ -302,33 +302,25 @@ TEST(Remover, UnicoElementoDeixaAListaVazia) {
   EXPECT_TRUE(lista->Lista_vazia());
 }
 
-TEST_F(ListaCheia, RemoverNaFrenteMoveTodosOsOutros) {
-  const elem r = lista->Remover(0);
-  EXPECT_STREQ(r.info, "e000");
-  EXPECT_EQ(r.info[49], '#');  // a whole copy
-  ASSERT_EQ(lista->Tamanho(), 99);
-  for (int i = 0; i < 99; ++i) EXPECT_EQ(lista->A[i].info, numerado(i + 1));
-  EXPECT_FALSE(lista->Lista_cheia());
-}
-
-TEST_F(ListaCheia, RemoverNoFimNaoMoveNada) {
-  const std::vector<unsigned char> antes = lista.bytes();
-  const elem r = lista->Remover(lista->Fim());
-  EXPECT_STREQ(r.info, "e099");
-  EXPECT_EQ(lista->Tamanho(), 99);
-  std::vector<unsigned char> depois = lista.bytes();
-  // Only the count changed.
-  std::memcpy(depois.data() + offsetof(Lista, nelem), &antes[offsetof(Lista, nelem)], sizeof(int));
-  EXPECT_EQ(depois, antes);
-}
-
-TEST_F(ListaCheia, RemoverNoMeioGuardaAOrdem) {
-  EXPECT_STREQ(lista->Remover(50).info, "e050");
-  EXPECT_STREQ(lista->Remover(50).info, "e051");
-  ASSERT_EQ(lista->Tamanho(), 98);
-  EXPECT_STREQ(lista->A[49].info, "e049");
-  EXPECT_STREQ(lista->A[50].info, "e052");
-  EXPECT_STREQ(lista->A[97].info, "e099");
+// Removal from a full list at the front, in the middle and at the end:
+// the element comes back whole, and the object's bytes are exactly those
+// of the tail moved down one slot (the old last slot keeping its stale
+// copy) with a count of 99: nothing else is written.
+TEST(Remover, DeUmaListaCheiaNaFrenteNoMeioENoFim) {
+  for (int p : {0, 50, Lista::MAXIMO - 1}) {
+    ListaMarcada lista;
+    encher(*lista);
+    std::vector<unsigned char> esperado = lista.bytes();
+    const elem r = lista->Remover(p);
+    EXPECT_STREQ(r.info, numerado(p).c_str()) << p;
+    EXPECT_EQ(r.info[49], '#') << p;  // a whole copy
+    unsigned char* slots = esperado.data() + offsetof(Lista, A);
+    std::memmove(slots + p * sizeof(elem), slots + (p + 1) * sizeof(elem),
+                 (Lista::MAXIMO - 1 - p) * sizeof(elem));
+    const int nelem = Lista::MAXIMO - 1;
+    std::memcpy(esperado.data() + offsetof(Lista, nelem), &nelem, sizeof nelem);
+    EXPECT_EQ(lista.bytes(), esperado) << p;
+  }
 }
 
 }  // namespace

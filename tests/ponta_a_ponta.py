@@ -31,93 +31,45 @@ def rodar(comando, entrada, windows, **kwargs):
     return r.returncode, saida, r.stderr.decode("latin-1")
 
 
-def final(dialogo):
-    """The expected output of a complete run: the dialogue, then the wait."""
-    return re.escape(dialogo + PAUSA)
+def transcricao(nome):
+    """A whole run of tests/transcricoes.txt: (the answers typed, and a key
+    at the end when the run reaches the final wait; what the program
+    writes, the rest of the transcript)."""
+    caminho = os.path.join(os.path.dirname(os.path.abspath(__file__)), "transcricoes.txt")
+    with open(caminho, encoding="ascii") as f:
+        texto = f.read().split("\n== " + nome + "\n", 1)[1].split("\n== ", 1)[0]
+    saida = (texto if texto.endswith("\n") else texto + "\n").replace("\\a", "\a")
+    entrada = ""
+    for prompt in ("lista: ", "continuar: "):
+        partes = saida.split(prompt)
+        for i in range(1, len(partes)):
+            resposta, partes[i] = partes[i].split("\n", 1)
+            entrada += resposta + "\n"
+        saida = prompt.join(partes)
+    if saida.endswith(PAUSA):
+        entrada += "x"
+    return entrada.encode(), saida
 
 
-def fim_completo(relato):
-    return (
-        "\nCom chance de %s%% o programa acertou que a posicao da string inicial e' %d\n"
-        "dentre os %d elementos existentes!\n" % relato
-    ) + CONFIRMA
-
-
-INSERCAO_DE_2 = (
-    PEDE_N
-    + "\nLISTA DE FRASES:\nTeste de TADs\n"
-    + CONFIRMA
-    + "\nDepois da insercao numero 2,\n"
-    + 'A string inicial ("Teste de TADs") esta na posicao 2\n\n'
-    + "\nINSERCAO FINALIZADA:\nrpMKm jj WCEs\nTeste de TADs\n"
-    + CONFIRMA
-    + "\n\nREMOCAO INICIALIZADA:\n"
-)
+ZERO = transcricao("contagem_zero")
+UM = transcricao("contagem_um")
+DOIS = transcricao("contagem_dois_erra_uma_vez")
+# The draw is random: with a count of 2 it misses "rpMKm jj WCEs" first, or
+# hits at once (the unused last answer is then the final key).
+DOIS_DE_PRIMEIRA = transcricao("contagem_dois_acerta_de_primeira")[1]
 
 # name, input, expected status, expected output as a regular expression.
 # The cases that need more than one run, or more than the output, have
 # functions of their own below the table.
 CASOS = [
-    (
-        "contagem_zero",
-        b"0\nc\n",
-        1,
-        re.escape(PEDE_N + "\n\aFim da execucao!" + CONFIRMA),
-    ),
-    (
-        "contagem_negativa_com_crlf",
-        b"-5\r\n\r\nC\r\n",
-        1,
-        re.escape(PEDE_N + "\n\aFim da execucao!" + CONFIRMA),
-    ),
-    (
-        "contagem_invalida",
-        b"abc\nc\n",
-        1,
-        re.escape(PEDE_N + "\n\aNumero invalido!" + CONFIRMA),
-    ),
-    (
-        "entrada_vazia",
-        b"",
-        1,
-        re.escape(PEDE_N + "\n\aFim da entrada!\n"),
-    ),
-    (
-        "fim_na_insercao",
-        b"2\n",
-        1,
-        re.escape(PEDE_N + "\nLISTA DE FRASES:\nTeste de TADs\n" + CONFIRMA + "\n\aFim da entrada!\n"),
-    ),
-    (
-        "contagem_um",
-        b"1\nc\nc\nx",
-        0,
-        final(
-            PEDE_N
-            + "\nINSERCAO FINALIZADA:\nTeste de TADs\n"
-            + CONFIRMA
-            + "\n\nREMOCAO INICIALIZADA:\n"
-            + fim_completo(("100.000000", 1, 1)),
-        ),
-    ),
-    (
-        "contagem_dois",
-        b"2\nc\nc\nc\nc\nx",
-        0,
-        # The draw is random: it misses "rpMKm jj WCEs" first, or hits at once.
-        "(?:%s|%s)"
-        % (
-            final(
-                INSERCAO_DE_2
-                + "\nFoi removida a string rpMKm jj WCEs\n"
-                + "\nLISTA DE FRASES:\nTeste de TADs\n"
-                + CONFIRMA
-                + "\n"
-                + fim_completo(("100.000000", 1, 1)),
-            ),
-            final(INSERCAO_DE_2 + fim_completo(("50.000000", 2, 2))),
-        ),
-    ),
+    ("contagem_zero", ZERO[0], 1, re.escape(ZERO[1])),
+    ("contagem_negativa_com_crlf", b"-5\r\n\r\nC\r\n", 1, re.escape(ZERO[1])),
+    ("contagem_invalida", b"abc\nc\n", 1, re.escape(PEDE_N + "\n\aNumero invalido!" + CONFIRMA)),
+    ("entrada_vazia", b"", 1, re.escape(PEDE_N + "\n\aFim da entrada!\n")),
+    ("fim_na_insercao", b"2\n", 1, re.escape(
+        PEDE_N + "\nLISTA DE FRASES:\nTeste de TADs\n" + CONFIRMA + "\n\aFim da entrada!\n")),
+    ("contagem_um", UM[0], 0, re.escape(UM[1])),
+    ("contagem_dois", DOIS[0], 0, "(?:%s|%s)" % (re.escape(DOIS[1]), re.escape(DOIS_DE_PRIMEIRA))),
 ]
 
 
