@@ -3,23 +3,23 @@
 // that one alone), or it is and this process's group is its foreground.
 // "Held": the wait has put the terminal in raw mode and not given it back.
 //
-//   state                       what the wait does
-//   in the foreground, not held take the terminal (its settings saved the
-//                               first time only)
-//   in the foreground, held     wait for an event:
-//     a key                       read all its bytes, give back, end
-//     end of input, an error      give back, end
-//   in the background           let go of it untouched (a shell took it);
-//                               stop the whole job, as the kernel stops a
-//                               background reader (SIGTTIN to the group);
-//                               where no stop is possible, end, untouched
-//   in any state:
-//     EIO on the read             look again: the background answers it
-//                                 (in the foreground: end, as at the end)
-//     a signal that ends          give back, then end by that signal
-//     TSTP, TTIN, TTOU            give back, then stop until continued
-//     CONT                        no longer held: the terminal may have been
-//                                 handed around while the process stood
+//   state                        what the wait does
+//   in the foreground, not held  takes the terminal (its settings saved the
+//                                first time only)
+//   in the foreground, held      waits for input or a signal:
+//     a key                        reads all its bytes, gives back, ends
+//     end of input, an error       gives back, ends
+//     EIO                          looks again: if the process is now in
+//                                  the background, that state answers it
+//   in the background            lets go of the terminal untouched (a shell
+//                                has it); stops the whole job as the kernel
+//                                stops a background reader (SIGTTIN to the
+//                                group); where no stop is possible, ends
+//   in any state, a signal:
+//     one that ends the process    gives back, then ends by that signal
+//     TSTP, TTIN, TTOU             gives back, then stops until continued
+//     CONT                         no longer held: the terminal may have
+//                                  been handed around while it stood
 //
 // "Give back" puts the saved settings back only while held and in the
 // foreground; elsewhere the terminal is someone else's and is left alone.
