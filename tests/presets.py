@@ -14,6 +14,7 @@ a failing test's output, and, against CMake's own list for this host,
 that CMake reads the conditions so.
 """
 import json
+import os
 import platform
 import re
 import subprocess
@@ -57,7 +58,7 @@ def problemas(presets):
 
 def listados_pelo_cmake(cmake):
     saida = subprocess.run([cmake, "--list-presets=all"], capture_output=True, text=True,
-                           check=True, cwd=sys.argv[1].rsplit("/", 1)[0] or ".").stdout
+                           check=True, cwd=os.path.dirname(os.path.abspath(sys.argv[1]))).stdout
     listados, tipo = {}, None
     for linha in saida.splitlines():
         cabecalho = re.match(r"Available (\w+) presets:", linha)
