@@ -15,7 +15,8 @@
 // within 50 ms of its first byte, in as many pieces as it comes) are
 // consumed, so none is left for the shell. Input that does not block
 // (O_NONBLOCK) is waited for; the file's flags are left as they are. The
-// end of input, or an error other than EINTR and EAGAIN, ends the wait.
+// end of input, or an error other than EINTR and EAGAIN (and EIO from the
+// background, below), ends the wait.
 //
 // The terminal's settings are saved once, when the wait first takes the
 // terminal, and put back when the wait ends. The terminal is touched only
@@ -23,7 +24,10 @@
 // continued, in the background stops as any background job that reads
 // its terminal does (SIGTTIN to its process group) until a shell brings
 // it to the foreground; where it cannot stop so (SIGTTIN ignored or
-// blocked, or no shell to continue it), the wait ends as a read would.
+// blocked, or a process group that no shell watches), the wait ends as at
+// the end of input, the terminal untouched. Job control belongs to the
+// controlling terminal: any other (a pty's master side, a terminal read
+// under setsid) is taken, read and given back.
 //
 // Signals: one whose default action ends the process gives the terminal
 // back, then ends the process by that very signal; TSTP, TTIN and TTOU give
