@@ -10,11 +10,11 @@
 # says which it will install and installs them with apt-get: directly as
 # root, through sudo for another user, waiting for a while when another
 # apt-get or dpkg holds the package lock. With neither root nor sudo, or
-# without apt-get, it says what to install and how, and stops with status 1. It never reads the
-# standard input, which belongs to the program that runs after it. What
-# it says goes to standard error, so that standard output stays the
-# program's. Written for any bash from 3.2 on (macOS has no other), so
-# that it can say what is missing there too.
+# without apt-get, it says what to install and how, and stops with status
+# 1. It never reads the standard input, which belongs to the program that
+# runs after it. What it says goes to standard error, so that standard
+# output stays the program's. Written for any bash from 3.2 on (macOS has
+# no other), so that it can say what is missing there too.
 set -eo pipefail
 
 # Each package with how to tell it is here: a command on the PATH, or

@@ -85,6 +85,16 @@ bool respondido(int s) {
   }
 }
 
+// True unless standard input is this process's controlling terminal and
+// another process group has it in the foreground. A terminal of another
+// session (a pty's master side; one read under setsid) has no job control
+// for this process, and neither has one whose foreground cannot be told.
+bool em_primeiro_plano() {
+  if (tcgetsid(STDIN_FILENO) != getsid(0)) return true;
+  const pid_t grupo = tcgetpgrp(STDIN_FILENO);
+  return grupo == -1 || grupo == getpgrp();
+}
+
 // The faults that the processor raises. Their handler is reset to the
 // default on entry: a real fault, met again as the handler returns, then
 // ends the process at once, where returning into it would loop for ever;
@@ -183,8 +193,7 @@ class Avisos {
   // stop is possible: SIGTTIN not watched (ignored or blocked when the
   // wait began), or a group that no shell watches, where the kernel
   // drops the stop; a read would fail in both cases.
-  template <typename PrimeiroPlano>
-  bool parar_o_grupo(PrimeiroPlano em_primeiro_plano) {
+  bool parar_o_grupo() {
     if (!vigia(SIGTTIN)) return false;
     receber();
     tirar(SIGCONT);  // one from before says nothing of this stop
@@ -252,16 +261,6 @@ class Avisos {
   struct sigaction antes_[NSIG] = {};
   int pipe_[2] = {-1, -1};
 };
-
-// True unless standard input is this process's controlling terminal and
-// another process group has it in the foreground. A terminal of another
-// session (a pty's master side; one read under setsid) has no job control
-// for this process, and neither has one whose foreground cannot be told.
-bool em_primeiro_plano() {
-  if (tcgetsid(STDIN_FILENO) != getsid(0)) return true;
-  const pid_t grupo = tcgetpgrp(STDIN_FILENO);
-  return grupo == -1 || grupo == getpgrp();
-}
 
 // The terminal on standard input, taken into raw mode and given back.
 class TerminalCru {
@@ -380,7 +379,7 @@ class Espera {
   // stop until continued (false when no stop is possible).
   bool assumir(bool frente) {
     if (frente) return terminal_.tomar() || errno == EINTR;
-    return avisos_.parar_o_grupo(em_primeiro_plano);
+    return avisos_.parar_o_grupo();
   }
 
   // Waits for input or a signal; answers what a read found.
