@@ -15,17 +15,16 @@
 // within 50 ms of its first byte, in as many pieces as it comes) are
 // consumed, so none is left for the shell. Input that does not block
 // (O_NONBLOCK) is waited for; the file's flags are left as they are. The
-// end of input, or an error other than EINTR and EAGAIN (and EIO from the
-// background, below), ends the wait.
+// end of input, or an error other than EINTR and EAGAIN, ends the wait.
 //
-// The terminal's settings are saved once, when the wait first takes the
-// terminal, and put back when the wait ends. The terminal is touched only
-// while this process is in its foreground: a wait that begins, or is
-// continued, in the background stops as any background job that reads
-// its terminal does (SIGTTIN to its process group) until a shell brings
-// it to the foreground; where it cannot stop so (SIGTTIN ignored or
-// blocked, or a process group that no shell watches), the wait ends as at
-// the end of input, the terminal untouched. Job control belongs to the
+// The terminal's settings are saved when the wait begins and put back
+// when it ends. The terminal is touched only while this process is in its
+// foreground: a wait that begins, or is continued, in the background reads
+// at once, and so stops as any background job that reads its terminal
+// does (the kernel sends SIGTTIN to its process group) until a shell
+// brings it to the foreground; where it cannot stop so (SIGTTIN ignored or
+// blocked, or a process group that no shell watches), the read fails and
+// the wait ends as at the end of input, the terminal untouched. Job control belongs to the
 // controlling terminal: any other (a pty's master side, a terminal read
 // under setsid) is taken, read and given back.
 //
@@ -34,12 +33,10 @@
 // it back and stop the process; on continuing (after those or STOP) the
 // wait takes the terminal again. A signal ignored or blocked when the
 // wait began stays so (CONT excepted: its continuing happens anyway, and
-// the wait answers it). A fault that the processor raises in the wait's
-// own code (SEGV, BUS, FPE, ILL) ends the process at once by its default
-// action, the terminal left raw; the same signals sent by kill are
-// answered as the others. The wait is the same on every POSIX system: the
-// signals' handlers write into a pipe that the wait polls beside the
-// terminal (see the table at the top of terminal.cpp).
+// the wait answers it). SEGV, BUS, FPE and ILL are answered so too, sent
+// by kill or raised by a fault. Each signal's handler does this itself
+// (see the table at the top of terminal.cpp). Written to POSIX; tried on
+// Linux only (docs/terminal.md).
 void esperar_tecla_no_terminal();
 
 #endif  // _WIN32

@@ -2,10 +2,11 @@
 // (LD_PRELOAD) so that a test can show how the final wait meets a read
 // that finds nothing after poll said input was ready, as when another
 // reader of the terminal took the bytes first: the first time standard
-// input is polled beside another descriptor (by the final wait, and by
-// nothing else), it answers at once that standard input is ready.
+// input is polled while the terminal is in raw mode (by the final wait,
+// and by nothing else), it answers at once that standard input is ready.
 #include <poll.h>
 #include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -18,10 +19,11 @@
 
 extern "C" int poll(pollfd* fontes, nfds_t n, int limite_ms) {
   static bool enganou = false;
-  if (!enganou && n == 2 && fontes[0].fd == STDIN_FILENO) {
+  termios modo{};
+  if (!enganou && n == 1 && fontes[0].fd == STDIN_FILENO && tcgetattr(STDIN_FILENO, &modo) == 0 &&
+      (modo.c_lflag & ICANON) == 0) {
     enganou = true;
     fontes[0].revents = POLLIN;
-    fontes[1].revents = 0;
     return 1;
   }
   timespec limite{limite_ms / 1000, (limite_ms % 1000) * 1000000L};

@@ -65,6 +65,15 @@ def comecar_programa(programa, escravo, opcoes):
     os.dup2(entrada if entrada is not None else escravo, 0)
     os.dup2(saida if saida is not None else escravo, 1)
     os.dup2(escravo, 2)
+    if opcoes["descritores"] is not None:
+        os.closerange(3, resource.getrlimit(resource.RLIMIT_NOFILE)[0])  # those inherited too
+        resource.setrlimit(resource.RLIMIT_NOFILE, (opcoes["descritores"],) * 2)
+    if opcoes["em_sh"] and opcoes["bloqueados_no_programa"]:
+        # The sh runs a Python that blocks them and becomes the program.
+        bloquear = ("import os, signal, sys; signal.pthread_sigmask(signal.SIG_BLOCK, %r); "
+                    "os.execv(sys.argv[1], sys.argv[1:])" % sorted(map(int, opcoes["bloqueados_no_programa"])))
+        os.execv("/bin/sh", ["sh", "-c", '"$0" -c "$1" "$2"; exit $?', sys.executable, bloquear,
+                             programa])
     if opcoes["em_sh"]:
         os.execv("/bin/sh", ["sh", "-c", '"$0"; exit $?', programa])
     os.execv(programa, [programa])
@@ -125,7 +134,9 @@ class Sessao:
     """The program on the slave side of a new pty, under a session leader.
 
     ignorados, bloqueados: signals ignored or blocked when it starts.
-    em_sh: the job is `sh -c` running the program (self.pid is the sh's).
+    em_sh: the job is `sh -c` running the program (self.pid is the sh's);
+    bloqueados_no_programa: signals blocked in the program but not in that
+    sh. descritores: the most files it may have open (ulimit -n).
     setsid: the program in a session of its own, reading the terminal of
     the leader's. outro_terminal: standard input the master side of a
     second pty, which the test types into from its slave side.
@@ -138,7 +149,7 @@ class Sessao:
 
     def __init__(self, programa, ignorados=(), bloqueados=(), entrada=None,
                  saida_em_pipe=False, sem_bloqueio=None, em_sh=False, setsid=False,
-                 outro_terminal=False):
+                 outro_terminal=False, bloqueados_no_programa=(), descritores=None):
         self.mestre, self.escravo = pty.openpty()
         # Where the test types, and the terminal on the program's input.
         self.teclado, self.tty, self.mestre2 = self.mestre, self.escravo, None
@@ -163,7 +174,8 @@ class Sessao:
         leitura, relatos = os.pipe()
         self.comandos, ordens = os.pipe()
         opcoes = {"ignorados": ignorados, "bloqueados": set(bloqueados), "entrada": entrada,
-                  "saida": escrita, "em_sh": em_sh, "setsid": setsid}
+                  "saida": escrita, "em_sh": em_sh, "setsid": setsid,
+                  "bloqueados_no_programa": bloqueados_no_programa, "descritores": descritores}
         self.lider = os.fork()
         if self.lider == 0:
             try:
@@ -302,7 +314,9 @@ class Sessao:
         return termios.tcgetattr(self.tty)
 
     def crua(self):
-        return not self.configuracao()[3] & termios.ECHO
+        """Raw as the program sets it: no echo, and (unlike a line editor's
+        settings) no signal keys."""
+        return not self.configuracao()[3] & (termios.ECHO | termios.ISIG)
 
     def fechar(self):
         if self.status is None:
@@ -376,15 +390,19 @@ def terminal_devolvido(s, problemas, quando="no fim"):
     terminal_como(s, s.antes, problemas, quando)
 
 
-def tecla_e_fim(s, tecla, problemas, eco=b"\r\n"):
+def tecla_e_fim(s, tecla, problemas, eco=b"\r\n", sinal_entre=None):
     """Types one key (no Enter): the program ends with status 0, writes only
-    the line end after it (no echo), and leaves no byte of it unread."""
+    the line end after it (no echo), and leaves no byte of it unread. With
+    `sinal_entre`, that signal is sent between the key's pieces."""
     marca = len(s.tela)
     if isinstance(tecla, bytes):
         tecla = [tecla]
     s.digitar(tecla[0])
     for pedaco in tecla[1:]:  # the rest of the key, a piece at a time, well within 50 ms
         time.sleep(0.002)
+        if sinal_entre is not None:
+            os.kill(s.pid, sinal_entre)
+            time.sleep(0.002)
         os.write(s.teclado, pedaco)
     status = s.esperar_fim()
     if status != 0:
@@ -408,12 +426,12 @@ def linha_editor(antes):
 # Each answers its list of problems (empty when it passed).
 
 
-def caso_tecla(programa, contagem, tecla):
+def caso_tecla(programa, contagem, tecla, sinal_entre=None):
     s = Sessao(programa)
     try:
         problemas = []
         ate_a_espera_final(s, contagem, conferir=(contagem == b"3"))
-        tecla_e_fim(s, tecla, problemas)
+        tecla_e_fim(s, tecla, problemas, sinal_entre=sinal_entre)
         return problemas
     finally:
         s.fechar()
@@ -439,15 +457,26 @@ def caso_saida_redirecionada(programa):
         s.fechar()
 
 
-def caso_sinal(programa, sinal):
-    """A signal that ends the program during the final wait: the terminal
-    gets its settings back, and the program dies of that very signal at
-    once."""
-    s = Sessao(programa)
+def caso_sinal(programa, sinal, depois_da_tecla=False, descritores=None, de_novo_apos=None):
+    """A signal that ends the program during the final wait (with
+    `depois_da_tecla`, 10 ms after a key, while the rest of the key may
+    still come; with `descritores`, under that limit on open files; with
+    `de_novo_apos`, sent again that many seconds later, while the first
+    one is being answered): the terminal gets its settings back, and the
+    program dies of that very signal at once."""
+    s = Sessao(programa, descritores=descritores)
     try:
         problemas = []
         ate_a_espera_final(s, b"1")
+        if depois_da_tecla:
+            s.digitar(b"x")
+            time.sleep(0.01)
         os.kill(s.pid, sinal)
+        if de_novo_apos is not None:
+            fim = time.perf_counter() + de_novo_apos
+            while time.perf_counter() < fim:
+                pass  # sleep() cannot wait so short a time
+            os.kill(s.pid, sinal)
         status = s.esperar_fim()
         if status != -sinal:
             problemas.append("status %d, esperado %d" % (status, -sinal))
@@ -473,11 +502,11 @@ def caso_sinal_que_fica(programa, sinal, como):
         s.fechar()
 
 
-def caso_parada(programa, sinal, ignorados=(), vezes=1):
+def caso_parada(programa, sinal, ignorados=(), vezes=1, bloqueados=()):
     """A stop during the final wait (`vezes` times in a row), each time
     followed, as a shell does, by its own settings put back and a
     continue; then one key, which must end the wait unechoed."""
-    s = Sessao(programa, ignorados=ignorados)
+    s = Sessao(programa, ignorados=ignorados, bloqueados=bloqueados)
     try:
         ate_a_espera_final(s, b"1")
         problemas = []
@@ -514,13 +543,17 @@ def para_o_fundo(s):
     return editor
 
 
-def caso_fundo(programa, ignorados=(), em_sh=False):
+def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frente=False):
     """Continued in the background, the program must leave the terminal
     alone and stop again with its whole job, as a background reader does
     (with `em_sh`, the sh that runs it stops too, so the shell sees the job
-    stopped); a key typed meanwhile is not read. Brought back to the
-    foreground (the editor's settings still on), it takes the terminal
-    again, and after one key the terminal is as it was before the program
+    stopped); a key typed meanwhile is not read. With `cont_e_tstp`, the
+    stopped job is then sent that many times a CONT and a TSTP back to
+    back (the TSTP discards the CONT if it is still pending): it must end
+    stopped. Brought back to the foreground (the editor's settings still
+    on), it takes the terminal again (with `ttin_na_frente`, a TTIN sent
+    there stops it again, the terminal given back first, until the next
+    fg), and after one key the terminal is as it was before the program
     started."""
     s = Sessao(programa, ignorados=ignorados, em_sh=em_sh)
     try:
@@ -536,19 +569,57 @@ def caso_fundo(programa, ignorados=(), em_sh=False):
             problemas.append("uma tecla no fundo foi lida")
         terminal_como(s, editor, problemas, "depois de uma tecla no fundo")
         termios.tcflush(s.escravo, termios.TCIFLUSH)  # the shell's editor reads it
+        for vez in range(1, cont_e_tstp + 1):
+            os.killpg(s.pid, signal.SIGCONT)
+            os.killpg(s.pid, signal.SIGTSTP)
+            while s.mudanca(0.02) is not None:
+                pass
+            if s.status is not None or not parado(s.pid):
+                return ["depois de CONT e TSTP %d vezes nao ficou parado: status %r"
+                        % (vez, s.status)]
         s.comandar("fg")
         esperar_crua(s)
+        if ttin_na_frente:
+            os.kill(s.pid, signal.SIGTTIN)
+            relato = s.mudanca(5)
+            if relato != "parou %d" % signal.SIGTTIN:
+                return ["na frente, com SIGTTIN, nao parou: %r" % relato]
+            terminal_devolvido(s, problemas, "parado por SIGTTIN")
+            s.comandar("fg")
+            esperar_crua(s)
         tecla_e_fim(s, b"x", problemas)
         return problemas
     finally:
         s.fechar()
 
 
-def caso_fundo_sem_ttin(programa):
-    """As caso_fundo, with SIGTTIN ignored: in the background the program
-    cannot stop as a reader there does, and a read would fail; the wait
-    ends as at the end of input, and the terminal is left alone."""
-    s = Sessao(programa, ignorados=(signal.SIGTTIN,))
+def parado(pid):
+    """Whether process `pid` is stopped now, or ends stopped within 0.3 s
+    (Linux's /proc)."""
+    fim = time.monotonic() + 0.3
+    while True:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "T":
+                    return True
+        except FileNotFoundError:
+            return False
+        if time.monotonic() >= fim:
+            return False
+        time.sleep(0.01)
+
+
+def caso_fundo_sem_ttin(programa, so_no_programa=False):
+    """As caso_fundo, with SIGTTIN ignored (with `so_no_programa`, blocked
+    in the program alone, which runs under `sh -c`): in the background the
+    program cannot stop as a reader there does, and a read would fail; the
+    wait ends as at the end of input, the terminal left alone, and the sh
+    goes on to its end."""
+    if so_no_programa:
+        opcoes = {"em_sh": True, "bloqueados_no_programa": (signal.SIGTTIN,)}
+    else:
+        opcoes = {"ignorados": (signal.SIGTTIN,)}
+    s = Sessao(programa, **opcoes)
     try:
         editor = para_o_fundo(s)
         problemas = []
@@ -591,13 +662,15 @@ def fim_de_orfao(pid, limite):
         time.sleep(0.02)
 
 
-def caso_orfao(programa, ignorados=()):
+def caso_orfao(programa, ignorados=(), sinal=None):
     """A script running the program (`sh -c`) is killed at the final wait;
     the shell takes the terminal back, its line editor sets its own modes
     and the user types a key. The program, now in the background of a
     group that no shell watches, cannot stop there: it ends as at the end
     of input (status 0) and leaves the settings and the key to the shell.
-    (With SIGTTOU ignored the terminal driver would let it change them.)"""
+    (With SIGTTOU ignored the terminal driver would let it change them.)
+    With `sinal`, that signal is sent to it instead of the key: it ends by
+    it, the settings still left alone."""
     s = Sessao(programa, em_sh=True, ignorados=ignorados)
     pid = None
     try:
@@ -610,13 +683,17 @@ def caso_orfao(programa, ignorados=()):
         s.comandar("tomar")
         editor = linha_editor(s.antes)
         termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
-        s.digitar(b"x")
+        if sinal is None:
+            s.digitar(b"x")
+        else:
+            time.sleep(0.1)
+            os.kill(pid, sinal)
         status = fim_de_orfao(pid, 5)
         problemas = []
-        if status not in (0, "recolhido"):
+        if status not in (0 if sinal is None else -sinal, "recolhido"):
             problemas.append("status %r" % status)
         terminal_como(s, editor, problemas)
-        if s.na_fila() != 1:
+        if s.na_fila() != (1 if sinal is None else 0):
             problemas.append("a tecla do shell foi lida")
         return problemas
     finally:
@@ -636,6 +713,24 @@ def caso_outro_terminal(programa, como):
         problemas = []
         ate_a_espera_final(s, b"1")
         tecla_e_fim(s, b"x", problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_mestre_fechado(programa):
+    """Standard input the master side of a pty whose slave side closes at
+    the final wait: the wait ends at once (status 0), without spinning."""
+    s = Sessao(programa, outro_terminal=True)
+    try:
+        ate_a_espera_final(s, b"1")
+        os.close(s.teclado)
+        s.teclado = None
+        problemas = []
+        if s.esperar_fim(1) != 0:
+            problemas.append("status %d" % s.status)
+        if s.cpu > CPU_DE_UMA_ESPERA:
+            problemas.append("%.2f s de CPU" % s.cpu)
         return problemas
     finally:
         s.fechar()
@@ -787,9 +882,16 @@ def casos():
     ]
     for nome, contagem, tecla in teclas:
         yield "tecla_" + nome, caso_tecla, contagem, tecla
+    yield "tecla_em_pedacos_com_SIGCONT_no_meio", caso_tecla, b"1", [b"\x1b", b"[A"], signal.SIGCONT
     yield "tecla_com_a_saida_redirecionada", caso_saida_redirecionada
     for nome, sinal in sinais_que_terminam():
         yield "sinal_" + nome, caso_sinal, sinal
+    yield "sinal_SIGTERM_logo_depois_da_tecla", caso_sinal, signal.SIGTERM, True
+    yield "sinal_SIGTERM_com_4_descritores", caso_sinal, signal.SIGTERM, False, 4
+    # The second while the first one's handler has run: a window of some
+    # tens of microseconds, so a few spacings are tried.
+    for micros in (25, 35, 45, 55, 65):
+        yield "dois_SIGSEGV_a_%d_us" % micros, caso_sinal, signal.SIGSEGV, False, None, micros / 1e6
     for como in ("ignorado", "bloqueado"):
         for nome in ("SIGUSR1", "SIGTERM", "SIGTSTP"):
             yield "sinal_%s_%s" % (como, nome), caso_sinal_que_fica, getattr(signal, nome), como
@@ -797,13 +899,19 @@ def casos():
         yield "parada_" + nome, caso_parada, getattr(signal, nome)
     yield "parada_SIGSTOP_com_SIGCONT_ignorado", caso_parada, signal.SIGSTOP, (signal.SIGCONT,)
     yield "duas_paradas_SIGTSTP", caso_parada, signal.SIGTSTP, (), 2
+    yield "parada_SIGSTOP_com_SIGCONT_bloqueado", caso_parada, signal.SIGSTOP, (), 1, (signal.SIGCONT,)
     yield "fundo_com_editor_de_linha", caso_fundo
     yield "fundo_com_SIGTTOU_ignorado", caso_fundo, (signal.SIGTTOU,)
     yield "fundo_dentro_de_sh", caso_fundo, (), True
+    yield "fundo_fg_e_SIGTTIN", caso_fundo, (), False, 0, True
+    yield "fundo_SIGCONT_e_SIGTSTP_juntos", caso_fundo, (), False, 50
     yield "fundo_com_SIGTTIN_ignorado", caso_fundo_sem_ttin
+    yield "fundo_com_SIGTTIN_bloqueado_so_no_programa", caso_fundo_sem_ttin, True
     yield "orfao_no_fundo", caso_orfao
     yield "orfao_com_SIGTTOU_ignorado", caso_orfao, (signal.SIGTTOU,)
+    yield "orfao_com_SIGTTOU_ignorado_e_SIGTERM", caso_orfao, (signal.SIGTTOU,), signal.SIGTERM
     yield "entrada_no_mestre_de_um_pty", caso_outro_terminal, "mestre"
+    yield "mestre_de_um_pty_fechado", caso_mestre_fechado
     yield "terminal_de_outra_sessao", caso_outro_terminal, "setsid"
     yield "saida_fechada_na_espera_final", caso_saida_fechada
     yield "sinal_depois_da_tecla", caso_sinal_depois_da_tecla
