@@ -1,5 +1,6 @@
 #include "entrada.h"
 
+#include <cassert>
 #include <utility>
 
 Entrada::Entrada(Leitor leitor) : leitor_(std::move(leitor)) {}
@@ -9,7 +10,7 @@ bool Entrada::encher() {
   if (acabou_) return false;
   inicio_ = 0;
   fim_ = leitor_(bloco_, kBloco);
-  if (fim_ > kBloco) fim_ = kBloco;  // a reader can never hand out more than asked
+  assert(fim_ <= kBloco);
   acabou_ = (fim_ == 0);
   return !acabou_;
 }

@@ -10,7 +10,8 @@
 class Entrada {
  public:
   // Reads up to n bytes into destino and answers how many; 0 at the end
-  // of input (a read error counts as the end).
+  // of input (a read error counts as the end). Requires: the answer is at
+  // most n.
   using Leitor = std::function<std::size_t(char* destino, std::size_t n)>;
 
   // What espiar and ler answer once input has ended.

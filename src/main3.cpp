@@ -1,5 +1,6 @@
 #include "main3.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -174,6 +175,7 @@ Desfecho Dialogo::esperar_tecla() {
 }
 
 int Dialogo::sortear(int tamanho) {
-  const int r = sorteio_(tamanho) % tamanho;
-  return r < 0 ? r + tamanho : r;
+  const int r = sorteio_(tamanho);
+  assert(r >= 0 && r < tamanho);
+  return r;
 }

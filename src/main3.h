@@ -40,8 +40,8 @@ using EsperaFinal = std::function<void()>;
 class Dialogo {
  public:
   // A dialogue that reads answers from `in`, writes to `out`, draws
-  // positions from `sorteio` (a value outside the list is wrapped into it)
-  // and ends with `espera`.
+  // positions from `sorteio` and ends with `espera`. Requires: every
+  // position that `sorteio` answers lies inside the list, 0 to size - 1.
   Dialogo(Entrada& in, Saida& out, Sorteio sorteio, EsperaFinal espera);
 
   // Runs the whole dialogue once and says how it ended.

@@ -53,8 +53,8 @@ int Lista::busbin(int ini, int fim, const elem* x) const {
 }
 
 // Where a walk from the end, moving each element that sorts after *x,
-// would stop. The elements from ini on are known to sort after *x, those
-// before ini not to.
+// would stop. Throughout, the elements from fim on are known to sort after
+// *x, and those before ini not to.
 int Lista::lugar(const elem* x) const {
   assert(x != nullptr);
   int ini = 0;

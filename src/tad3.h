@@ -101,7 +101,9 @@ class Lista {
   int Localizar(const elem* x) const;
 
   // True when p is the position of an element, 0 .. Fim(): false when
-  // p > Fim(), p < 0 or the list is empty, tested in that order.
+  // p > Fim(), p < 0 or the list is empty. The last test never decides by
+  // itself (an empty list's Fim() is -1, so every p fails one of the first
+  // two); it states the third case of the rule as a reader looks for it.
   bool posicao_valida(int p) const { return p <= Fim() && p >= 0 && !Lista_vazia(); }
 
   // The element at position p, or null when p is no element's position.

@@ -56,7 +56,7 @@ bool em_primeiro_plano() {
 // Holds the terminal if in the foreground; false only if that fails.
 bool tomar() {
   if (!em_primeiro_plano()) return true;
-  terminal.tomado = tcsetattr(STDIN_FILENO, TCSANOW, &terminal.crua) == 0;
+  terminal.tomado = tcsetattr(STDIN_FILENO, TCSANOW, &terminal.crua) == 0 ? 1 : 0;
   return terminal.tomado != 0;
 }
 

@@ -1,16 +1,26 @@
-// The list allocates nothing once it is constructed. This test binary
-// replaces the global allocation functions to count every allocation.
+// The list allocates nothing once it is constructed, and the dialogue
+// holds nothing it allocated while it waits for the last key. This test
+// binary replaces the global allocation functions to count every
+// allocation and release.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <new>
-#include <sstream>
+#include <string>
 
 #include "apoio.h"
+#include "es_de_texto.h"
+#include "main3.h"
 #include "tad3.h"
 
 namespace {
-long alocacoes = 0;  // counted by the replaced operator new below
+long alocacoes = 0;   // counted by the replaced operator new below
+long liberacoes = 0;  // and by operator delete
+
+void liberar(void* p) {
+  if (p != nullptr) ++liberacoes;
+  std::free(p);
+}
 }  // namespace
 
 void* operator new(std::size_t tamanho) {
@@ -18,8 +28,8 @@ void* operator new(std::size_t tamanho) {
   if (void* p = std::malloc(tamanho == 0 ? 1 : tamanho)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { liberar(p); }
+void operator delete(void* p, std::size_t) noexcept { liberar(p); }
 
 namespace {
 
@@ -34,6 +44,22 @@ TEST(Alocacao, AListaNaoAlocaDepoisDeConstruida) {
   static_cast<void>(lista->Remover(0));
   EXPECT_EQ(alocacoes, antes);
   delete lista;
+}
+
+// The run's list and elements are released before the final wait, so
+// the process holds nothing of the list while it waits for a key.
+TEST(Alocacao, ODialogoLiberaTudoAntesDaEsperaFinal) {
+  std::string respostas = "3\n";
+  for (int i = 0; i < 10; ++i) respostas += "c\n";
+  Entrada in(leitor_de(respostas));
+  Saida out([](const char* /*dados*/, std::size_t /*n*/) { return true; });
+  long vivas_na_espera = -1;
+  Dialogo dialogo(
+      in, out, [](int) { return 0; },
+      [&vivas_na_espera] { vivas_na_espera = alocacoes - liberacoes; });
+  const long vivas_antes = alocacoes - liberacoes;
+  ASSERT_EQ(dialogo.executar(), Desfecho::completo);
+  EXPECT_EQ(vivas_na_espera, vivas_antes);
 }
 
 TEST(Alocacao, OContadorVeAlocacoes) {

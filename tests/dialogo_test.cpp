@@ -208,25 +208,16 @@ TEST(Dialogo, CadaErroRemoveAFraseSorteadaAteAcertar) {
   EXPECT_EQ(e.tamanhos, (std::vector<int>{4, 3, 2}));
 }
 
-TEST(Dialogo, SorteioForaDaListaEDobradoParaDentro) {
-  // A draw outside 0 .. size - 1 is wrapped into the list: 5 among 2 is
-  // position 1, -1 the last position, -3 among 4 position 1 (not 3, as a
-  // draw folded by its sign would give). Four phrases: pXalI vt fGGs,
-  // RMWTu po ZEFs, rpMKm jj WCEs, Teste de TADs.
-  struct {
-    int contagem;
-    int sorteio;
-    const char* efeito;
-  } casos[] = {{2, 5, "e' 2\ndentre os 2 elementos"},
-               {2, -1, "e' 2\ndentre os 2 elementos"},
-               {4, -3, "\nFoi removida a string RMWTu po ZEFs\n"},
-               {4, -4, "\nFoi removida a string pXalI vt fGGs\n"}};
-  for (const auto& c : casos) {
-    const Execucao e = executar(std::to_string(c.contagem) + "\n" + respostas(8), {c.sorteio});
-    EXPECT_EQ(e.status, 0) << c.sorteio;
-    EXPECT_NE(e.saida.find(c.efeito), std::string::npos) << c.sorteio;
+#ifndef NDEBUG
+// A draw outside the list breaks the draw source's contract: a build with
+// assertions stops the dialogue at it. (Without assertions such a draw is
+// undefined, so it is not made there.)
+TEST(Dialogo, SorteioForaDaListaParaOProgramaComAsserts) {
+  for (const int sorteio : {2, 5, -1}) {
+    EXPECT_DEATH(executar("2\n" + respostas(8), {sorteio}), "") << sorteio;
   }
 }
+#endif
 
 // ---- What the user types --------------------------------------------
 

@@ -127,6 +127,16 @@ TEST(Entrada, BytesAltosSaoPositivos) {
   EXPECT_EQ(in.ler(), 0x80);
 }
 
+#ifndef NDEBUG
+// A reading function that answers more bytes than it was asked for breaks
+// its contract: a build with assertions stops at once, before any of the
+// bytes past the block is handed out.
+TEST(Entrada, LeitorQueDaMaisDoQuePedidoParaOProgramaComAsserts) {
+  Entrada in([](char* /*destino*/, std::size_t n) { return n + 1; });
+  EXPECT_DEATH(in.ler(), "");
+}
+#endif
+
 TEST(Saida, EscreveSoAoDescarregarDeUmaVez) {
   std::string escrito;
   int chamadas = 0;
