@@ -1,13 +1,17 @@
 // Draws docs/lista.svg, a picture of the list's array through what the
 // program does to it: an insertion (the bisection that finds the place,
-// the tail moved up one slot), the search for "Teste de TADs" with busbin,
-// and a removal. Everything shown comes from the real Lista: this program
-// links tad3.cpp with a comparison of its own that notes which slot each
-// comparison looked at, so the picture cannot drift from the code.
+// the one-step tie-break look at the left neighbour, the tail moved up one
+// slot), the search for "Teste de TADs" with busbin, and a removal, which
+// leaves a stale copy behind the list. Everything shown comes from the
+// real Lista: this program links tad3.cpp with a comparison of its own
+// that notes which slot each comparison looked at, so the picture cannot
+// drift from the code. Its texts are in Portuguese, as the program's are.
 //
 //   ./dev.sh figura    draws it again (a test checks the committed one)
 #include <strings.h>
 
+#include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -43,22 +47,46 @@ std::vector<std::pair<int, int>> sondas(const Lista& lista, Operacao operacao) {
   return v;
 }
 
+// The slots that a bisection still looks at before each of its
+// comparisons, first to last slot: all of them at first; then a slot that
+// sorts after the searched text rules out itself and every slot behind it,
+// and one that does not, itself and every slot before it. Each comparison
+// must fall inside its range, or the picture would lie.
+std::vector<std::pair<int, int>> faixas(const std::vector<std::pair<int, int>>& sondas, int n) {
+  std::vector<std::pair<int, int>> v;
+  int primeiro = 0;
+  int ultimo = n - 1;
+  for (const auto& [posicao, ordem] : sondas) {
+    assert(posicao >= primeiro && posicao <= ultimo);
+    v.emplace_back(primeiro, ultimo);
+    if (ordem < 0) {
+      ultimo = posicao - 1;
+    } else {
+      primeiro = posicao + 1;
+    }
+  }
+  return v;
+}
+
 // The list's slots as one column of the picture.
 struct Coluna {
   std::string titulo;
   std::vector<std::string> textos;          // the elements, A[0] .. A[nelem - 1]
+  std::string velho;                        // a stale copy in A[nelem], if shown
   std::vector<std::pair<int, int>> sondas;  // position and sign, in order
+  std::vector<std::pair<int, int>> faixas;  // the bisection's ranges, in order
   int destaque = -1;                        // the slot just written or found
   int movidos_de = -1;                      // the first slot whose element moved
   int movidos_ate = -1;                     // one past the last one
   std::vector<std::string> notas;           // lines below the column
 };
 
-constexpr int kLargura = 210;
+constexpr int kLargura = 262;
 constexpr int kCaixa = 124;
 constexpr int kAltura = 24;
-constexpr int kTopo = 96;
+constexpr int kTopo = 150;
 constexpr int kLinhas = 12;
+constexpr int kPasso = 8;  // between the bars of two ranges
 
 Coluna coluna(const std::string& titulo, const Lista& lista) {
   Coluna c;
@@ -82,34 +110,71 @@ std::vector<std::string> marcas(const Coluna& c) {
   return m;
 }
 
+const char* classe_da_casa(const Coluna& c, int i) {
+  if (i == static_cast<int>(c.textos.size()) && !c.velho.empty()) return "velho";
+  if (i >= static_cast<int>(c.textos.size())) return "livre";
+  if (i == c.destaque) return "novo";
+  if (i >= c.movidos_de && i < c.movidos_ate) return "movido";
+  return "ocupado";
+}
+
+// Each range as a bar beside the slots, numbered by its comparison.
+void desenhar_faixas(const Coluna& c, int x) {
+  for (std::size_t k = 0; k < c.faixas.size(); ++k) {
+    const int bx = x + 34 + kCaixa + 6 + kPasso * static_cast<int>(k);
+    const int y1 = kTopo + c.faixas[k].first * kAltura + 3;
+    const int y2 = kTopo + (c.faixas[k].second + 1) * kAltura - 3;
+    std::printf("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" class=\"faixa\"/>\n", bx, y1, bx,
+                y2);
+    std::printf("<text x=\"%d\" y=\"%d\" class=\"p\">%zu</text>\n", bx, y1 - 2, k + 1);
+  }
+}
+
 void desenhar(const Coluna& c, int x) {
   std::printf("<text x=\"%d\" y=\"%d\" class=\"t\">%s</text>\n", x, kTopo - 12, c.titulo.c_str());
   const std::vector<std::string> m = marcas(c);
+  const int x_marcas = x + 34 + kCaixa + 10 + kPasso * static_cast<int>(c.faixas.size());
   for (int i = 0; i < kLinhas; ++i) {
     const int y = kTopo + i * kAltura;
-    const bool ocupado = i < static_cast<int>(c.textos.size());
-    const char* classe = !ocupado                                   ? "livre"
-                         : i == c.destaque                          ? "novo"
-                         : (i >= c.movidos_de && i < c.movidos_ate) ? "movido"
-                                                                    : "ocupado";
+    const char* classe = classe_da_casa(c, i);
     std::printf("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" class=\"%s\"/>\n", x + 34, y,
                 kCaixa, kAltura, classe);
     std::printf("<text x=\"%d\" y=\"%d\" class=\"i\">%d</text>\n", x + 28, y + 16, i);
     const auto linha = static_cast<std::size_t>(i);
-    if (ocupado) {
-      std::printf("<text x=\"%d\" y=\"%d\">%s</text>\n", x + 42, y + 16, c.textos[linha].c_str());
+    const std::string& texto = linha < c.textos.size()    ? c.textos[linha]
+                               : linha == c.textos.size() ? c.velho
+                                                          : std::string();
+    if (!texto.empty()) {
+      std::printf("<text x=\"%d\" y=\"%d\"%s>%s</text>\n", x + 42, y + 16,
+                  linha < c.textos.size() ? "" : " class=\"v\"", texto.c_str());
     }
     if (!m[linha].empty()) {
-      std::printf("<text x=\"%d\" y=\"%d\" class=\"s\">%s</text>\n", x + 40 + kCaixa, y + 16,
+      std::printf("<text x=\"%d\" y=\"%d\" class=\"s\">%s</text>\n", x_marcas, y + 16,
                   m[linha].c_str());
     }
   }
+  desenhar_faixas(c, x);
   int y = kTopo + kLinhas * kAltura + 18;
   for (const std::string& nota : c.notas) {
-    std::printf("<text x=\"%d\" y=\"%d\" class=\"n\">%s</text>\n", x + 34, y, nota.c_str());
+    std::printf("<text x=\"%d\" y=\"%d\" class=\"n\">%s</text>\n", x + 4, y, nota.c_str());
     y += 15;
   }
 }
+
+// The legend above the columns, one line each.
+constexpr const char* kLegenda[] = {
+    "O vetor A de uma Lista: as casas 0 a 11 das suas 101. Os textos ficam em ordem crescente "
+    "sem distinguir",
+    "maiúsculas de minúsculas (NLYmi vem antes de nnuLY). As posições contam "
+    "de 0, como no código; o diálogo",
+    "mostra posição + 1 (a resposta 8 de Localizar aparece como \"esta na posicao 9\").",
+    "Ao lado de uma casa: cada comparação feita com ela, numerada na ordem, e como o "
+    "texto procurado fica diante dela",
+    "(&lt; antes, = igual, &gt; depois). Barras: as casas que a bisseção ainda examina antes da "
+    "comparação de mesmo número.",
+    "Verde: o elemento escrito ou achado. Azul: os elementos movidos uma casa. Cinza: fora da "
+    "lista (tracejada: uma cópia velha).",
+};
 
 }  // namespace
 
@@ -135,38 +200,60 @@ int main() {
   }
   gerar(&frase, 13);
 
+  // The insertion: its first comparisons are lugar's bisection, and the
+  // one after them, if any, is the tie-break's look at the left neighbour.
   Coluna antes = coluna("1. Inserir(x)", lista);
+  const auto bissecao = sondas(lista, [&] { static_cast<void>(lista.lugar(&frase)); });
+  antes.faixas = faixas(bissecao, lista.Tamanho());
   antes.sondas = sondas(lista, [&] { lista.Inserir(&frase); });
+  assert(antes.sondas.size() >= bissecao.size() &&
+         std::equal(bissecao.begin(), bissecao.end(), antes.sondas.begin()));
   antes.notas.push_back("x = " + std::string(frase.info));
+  antes.notas.push_back("1 a " + std::to_string(bissecao.size()) + ": a bisseção (lugar)");
+  if (antes.sondas.size() > bissecao.size()) {
+    const auto [vizinho, ordem] = antes.sondas.back();
+    antes.notas.push_back(std::to_string(antes.sondas.size()) + ": o desempate compara x com A[" +
+                          std::to_string(vizinho) + "],");
+    antes.notas.push_back(std::string("o vizinho da esquerda: ") +
+                          (ordem == 0 ? "igual ignorando caixa" : "não é igual"));
+  }
   Coluna depois = coluna("2. depois de Inserir", lista);
   depois.destaque = lista.Localizar(&frase);
   depois.movidos_de = depois.destaque + 1;
   depois.movidos_ate = lista.Tamanho();
+  depois.notas.push_back("x entrou em A[" + std::to_string(depois.destaque) + "]");
+
   Coluna busca = coluna("3. Localizar(ini)", lista);
   busca.sondas = sondas(lista, [&] { busca.destaque = lista.Localizar(&ini); });
-  busca.notas.push_back("answer: " + std::to_string(busca.destaque));
+  busca.faixas = faixas(busca.sondas, lista.Tamanho());
+  busca.notas.push_back("ini = " + std::string(ini.info));
+  busca.notas.push_back("resposta: " + std::to_string(busca.destaque) + " (no diálogo, posição " +
+                        std::to_string(busca.destaque + 1) + ")");
+
   constexpr int p = 2;
   const elem removido = lista.Remover(p);
   Coluna remocao = coluna("4. depois de Remover(2)", lista);
   remocao.movidos_de = p;
   remocao.movidos_ate = lista.Tamanho();
-  remocao.notas.push_back("out: " + std::string(removido.info));
+  remocao.velho = lista.A[lista.nelem].info;
+  remocao.notas.push_back("devolve: " + std::string(removido.info));
+  remocao.notas.push_back("A[" + std::to_string(lista.nelem) + "]: cópia velha, fora da lista");
 
+  const int linhas_da_legenda = static_cast<int>(sizeof kLegenda / sizeof kLegenda[0]);
   std::printf(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
       "font-family=\"monospace\" font-size=\"13\">\n"
       "<style>.t{font-weight:bold}.i{text-anchor:end;fill:#666}.s{fill:#b35900;"
-      "font-weight:bold}.n{fill:#333;font-size:11px}.livre{fill:#f4f4f4;stroke:#ccc}"
+      "font-weight:bold}.n{fill:#333;font-size:11px}.v{fill:#999}.livre{fill:#f4f4f4;"
+      "stroke:#ccc}.velho{fill:#e4e4e4;stroke:#bbb;stroke-dasharray:4 2}"
       ".ocupado{fill:#fff;stroke:#888}.novo{fill:#c8f0c8;stroke:#2a2}"
-      ".movido{fill:#dde8ff;stroke:#69c}</style>\n"
-      "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n"
-      "<text x=\"10\" y=\"18\">The array A of a Lista, slots 0 to %d of its 101. Beside a slot: "
-      "the comparisons made with it,</text>\n"
-      "<text x=\"10\" y=\"34\">numbered in order, and how the searched text sorts against it "
-      "(&lt;, =, &gt;).</text>\n"
-      "<text x=\"10\" y=\"50\">Green: the element written or found. Blue: the elements moved one "
-      "slot.</text>\n",
-      4 * kLargura + 10, kTopo + kLinhas * kAltura + 50, kLinhas - 1);
+      ".movido{fill:#dde8ff;stroke:#69c}.faixa{stroke:#b35900;stroke-width:2}.p{fill:#b35900;font-"
+      "size:9px;text-anchor:middle}</style>\n"
+      "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
+      4 * kLargura + 10, kTopo + kLinhas * kAltura + 100);
+  for (int i = 0; i < linhas_da_legenda; ++i) {
+    std::printf("<text x=\"10\" y=\"%d\">%s</text>\n", 18 + 16 * i, kLegenda[i]);
+  }
   int x = 10;
   for (const Coluna* c : {&antes, &depois, &busca, &remocao}) {
     desenhar(*c, x);
