@@ -11,16 +11,18 @@ what a job-control shell does when told: take the terminal back,
 continue the job in the background (bg), bring it to the foreground (fg).
 Tables of cases check that every prompt is on the screen before the
 program waits; that one key press of any kind ends the final wait without
-echo and leaves none of its bytes in the terminal's input queue; that
-every signal that ends the program gives the terminal its settings back
-first and still ends it by that signal; that stops give the terminal back
-and a continue takes it again, but never in the background, where the
-whole job stops instead; that an orphaned job leaves the shell's terminal
-and keys alone; that a terminal other than the controlling one is simply
-read; that signals ignored or blocked at start stay so; that input that
-does not block is waited for without spinning; and that when the final
-prompt cannot be written the program ends at once. Given CASE names, only
-those run.
+echo and leaves none of its bytes in the terminal's input queue, even
+with a signal between its bytes; that every signal that ends the program
+gives the terminal its settings back first and still ends it by that
+signal (twice in quick succession, just after a key, with few file
+descriptors left); that stops give the terminal back and a continue
+takes it again, but never in the background, where the whole job stops
+instead and stays stopped; that an orphaned job leaves the shell's
+terminal and keys alone; that a terminal other than the controlling one
+is simply read; that signals ignored or blocked at start stay so; that
+input that does not block is waited for without spinning; and that when
+the final prompt cannot be written the program ends at once. It reads
+Linux's /proc. Given CASE names, only those run.
 """
 import collections
 import fcntl
@@ -70,8 +72,9 @@ def comecar_programa(programa, escravo, opcoes):
         resource.setrlimit(resource.RLIMIT_NOFILE, (opcoes["descritores"],) * 2)
     if opcoes["em_sh"] and opcoes["bloqueados_no_programa"]:
         # The sh runs a Python that blocks them and becomes the program.
+        sinais = sorted(int(n) for n in opcoes["bloqueados_no_programa"])
         bloquear = ("import os, signal, sys; signal.pthread_sigmask(signal.SIG_BLOCK, %r); "
-                    "os.execv(sys.argv[1], sys.argv[1:])" % sorted(map(int, opcoes["bloqueados_no_programa"])))
+                    "os.execv(sys.argv[1], sys.argv[1:])" % sinais)
         os.execv("/bin/sh", ["sh", "-c", '"$0" -c "$1" "$2"; exit $?', sys.executable, bloquear,
                              programa])
     if opcoes["em_sh"]:
@@ -899,7 +902,8 @@ def casos():
         yield "parada_" + nome, caso_parada, getattr(signal, nome)
     yield "parada_SIGSTOP_com_SIGCONT_ignorado", caso_parada, signal.SIGSTOP, (signal.SIGCONT,)
     yield "duas_paradas_SIGTSTP", caso_parada, signal.SIGTSTP, (), 2
-    yield "parada_SIGSTOP_com_SIGCONT_bloqueado", caso_parada, signal.SIGSTOP, (), 1, (signal.SIGCONT,)
+    yield ("parada_SIGSTOP_com_SIGCONT_bloqueado", caso_parada, signal.SIGSTOP, (), 1,
+           (signal.SIGCONT,))
     yield "fundo_com_editor_de_linha", caso_fundo
     yield "fundo_com_SIGTTOU_ignorado", caso_fundo, (signal.SIGTTOU,)
     yield "fundo_dentro_de_sh", caso_fundo, (), True
