@@ -12,13 +12,15 @@
 //   end of input, an error    gives back, ends           ends
 //   a signal that ends it     gives back, ends by it     ends by it
 //   TSTP, TTIN, TTOU          gives back, stops          stops
-//   continued (CONT)          holds the terminal again   -
+//   continued (CONT)          holds the terminal again   leaves it to the shell
 //
 // "Gives back" puts the settings the wait found back on the terminal, and
 // only while in the foreground: elsewhere the terminal is a shell's. Each
-// signal's handler does what its row says itself; the loop only waits for
-// input. It polls before it reads in the foreground, so that a key typed
-// after the process has lost the foreground is left to the shell.
+// signal's handler does what its row says itself. The loop keeps the
+// watched signals blocked and lets them in only while it waits (ppoll
+// unblocks them atomically, so none slips in between a look and the
+// wait) and while it reads in the background. Raw mode sets VMIN to 0, so
+// a read in the foreground never blocks and needs no signal let in.
 #include "terminal.h"
 
 #ifndef _WIN32
@@ -53,10 +55,14 @@ bool em_primeiro_plano() {
   return grupo == -1 || grupo == getpgrp();
 }
 
-// Holds the terminal if in the foreground; false only if that fails.
+// Holds the terminal if in the foreground, and answers whether it is
+// held. Marked held first, so that a signal that comes during the change
+// gives it back.
 bool tomar() {
-  if (!em_primeiro_plano()) return true;
-  terminal.tomado = tcsetattr(STDIN_FILENO, TCSANOW, &terminal.crua) == 0 ? 1 : 0;
+  terminal.tomado = em_primeiro_plano() ? 1 : 0;
+  if (terminal.tomado != 0 && tcsetattr(STDIN_FILENO, TCSANOW, &terminal.crua) != 0) {
+    terminal.tomado = 0;
+  }
   return terminal.tomado != 0;
 }
 
@@ -68,7 +74,7 @@ void devolver() {
 }
 
 // Sets s's action; a handler runs with every signal blocked, and without
-// SA_RESTART, so that a signal wakes the loop's poll and read.
+// SA_RESTART, so that a signal ends the loop's wait and read with EINTR.
 void dispor(int s, void (*acao)(int)) {
   struct sigaction a {};
   a.sa_handler = acao;
@@ -83,16 +89,25 @@ extern "C" {
 static void ao_sinal(int s) {
   const int salvo = errno;
   if (s != SIGCONT) {
-    devolver();
-    // s's default action, now: it ends the process here, or stops it
-    // until it is continued.
-    dispor(s, SIG_DFL);
+    const bool parada = s == SIGTSTP || s == SIGTTIN || s == SIGTTOU;
     sigset_t so_s;
+    sigset_t pendentes;
     sigemptyset(&so_s);
     sigaddset(&so_s, s);
-    sigprocmask(SIG_UNBLOCK, &so_s, nullptr);
-    raise(s);
-    // cppcheck-suppress unreachableCode ; raise returns after a stop
+    devolver();
+    // s's default action, now. Raised while s is still blocked, so that
+    // a repeat of s already pending merges into it; a stop is skipped
+    // when a CONT is pending, since that CONT came later and raising the
+    // stop would discard it. A CONT that comes after the raise discards
+    // the stop instead.
+    dispor(s, SIG_DFL);
+    sigpending(&pendentes);
+    if (!parada || sigismember(&pendentes, SIGCONT) != 1) {
+      raise(s);
+      // cppcheck-suppress unreachableCode ; raise returns: s is blocked here
+      sigprocmask(SIG_UNBLOCK, &so_s, nullptr);  // ends the process here, or stops it
+      sigprocmask(SIG_BLOCK, &so_s, nullptr);    // continued: every signal blocked again
+    }
     dispor(s, ao_sinal);
   }
   tomar();
@@ -105,31 +120,31 @@ namespace {
 // The signals that the wait answers while it stands, and everything put
 // back as it was when it ends. Answered: CONT, and every signal that would
 // end or stop the process and was neither ignored nor blocked when the
-// wait began (those stay so). CONT is let through even if it was blocked
-// (desbloquear).
+// wait began (those stay so). CONT is let in even if it was blocked.
 class Sinais {
  public:
   Sinais() {
     sigemptyset(&vigiados_);
     sigprocmask(SIG_BLOCK, nullptr, &mascara_);
+    livre_ = mascara_;
+    sigdelset(&livre_, SIGCONT);
     for (int s = 1; s < NSIG; ++s) {
       if (vigiar(s)) {
         sigaddset(&vigiados_, s);
         dispor(s, ao_sinal);
       }
     }
+    sigprocmask(SIG_BLOCK, &vigiados_, nullptr);
   }
   ~Sinais() {
-    bloquear();
     for (int s = 1; s < NSIG; ++s) {
       if (sigismember(&vigiados_, s) == 1) sigaction(s, &antes_[s], nullptr);
     }
     sigprocmask(SIG_SETMASK, &mascara_, nullptr);  // what came meanwhile acts now
   }
 
-  // While they are blocked, no handler meets a half-made change.
-  void bloquear() { sigprocmask(SIG_BLOCK, &vigiados_, nullptr); }
-  void desbloquear() { sigprocmask(SIG_UNBLOCK, &vigiados_, nullptr); }
+  // The mask to wait with: the watched signals let in.
+  const sigset_t* livre() const { return &livre_; }
 
  private:
   // Saves s's action; answers whether s is answered. Never those that
@@ -143,44 +158,66 @@ class Sinais {
 
   sigset_t vigiados_;
   sigset_t mascara_;
+  sigset_t livre_;
   struct sigaction antes_[NSIG] = {};
 };
+
+// Waits for input, up to `limite` (null: for ever), with the signals let
+// in; then, still in the foreground, reads what is there (raw mode: the
+// read never blocks). Answers the bytes read, 0 when none came yet (the
+// time ran out, a signal, a key that is now the shell's), -1 at the end
+// of input or on an error.
+ssize_t esperar_e_ler(const sigset_t* livre, const timespec* limite) {
+  pollfd entrada{STDIN_FILENO, POLLIN, 0};
+  const int prontos = ppoll(&entrada, 1, limite, livre);
+  if (prontos < 0) return errno == EINTR ? 0 : -1;
+  if (prontos == 0 || !em_primeiro_plano()) return 0;
+  char bytes[64];
+  const ssize_t lidos = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (lidos < 0) return errno == EINTR || errno == EAGAIN ? 0 : -1;
+  return lidos > 0 || (entrada.revents & (POLLHUP | POLLERR)) == 0 ? lidos : -1;
+}
 
 // Consumes the rest of a key: what is queued or arrives within kJanela of
 // its first byte, in as many pieces as it comes; a signal meanwhile does
 // not cut the time short. Input that comes later is left for the shell.
-void consumir_resto_da_tecla() {
+void consumir_resto_da_tecla(const sigset_t* livre) {
   const auto limite = std::chrono::steady_clock::now() + kJanela;
   for (;;) {
-    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+    const auto resta = std::chrono::duration_cast<std::chrono::nanoseconds>(
                            limite - std::chrono::steady_clock::now())
                            .count();
-    pollfd entrada{STDIN_FILENO, POLLIN, 0};
-    const int prontos = poll(&entrada, 1, resta > 0 ? static_cast<int>(resta) : 0);
-    if (prontos < 0 && errno == EINTR) continue;
-    if (prontos <= 0) return;
-    char bytes[64];
-    const ssize_t lidos = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (lidos == 0 || (lidos < 0 && errno != EINTR && errno != EAGAIN)) return;
+    const timespec espera{0, resta > 0 ? static_cast<long>(resta) : 0};
+    if (esperar_e_ler(livre, &espera) < 0 || resta <= 0) return;
   }
 }
 
-// One look for the key, as the table at the top says; false once the
-// wait is over.
-bool procurar_tecla(Sinais& sinais) {
-  sinais.bloquear();
-  const bool pode = terminal.tomado != 0 || tomar();
-  const bool na_frente = terminal.tomado != 0;  // held, so in the foreground
-  sinais.desbloquear();
-  if (!pode) return false;
-  if (na_frente) {
-    pollfd entrada{STDIN_FILENO, POLLIN, 0};
-    if (poll(&entrada, 1, -1) < 0) return errno == EINTR;
-  }
+// A read in the background, the signals let in, so that the kernel can
+// stop the job; false once the wait is over. A CONT that brings the job
+// to the foreground just before the read holds the terminal, and the read
+// then finds nothing yet.
+bool ler_no_fundo(const sigset_t* livre) {
+  sigset_t bloqueados;
   char bytes[64];
+  sigprocmask(SIG_SETMASK, livre, &bloqueados);
   const ssize_t lidos = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (lidos > 0) consumir_resto_da_tecla();
-  return lidos < 0 && (errno == EINTR || errno == EAGAIN);
+  const int erro = errno;
+  sigprocmask(SIG_SETMASK, &bloqueados, nullptr);
+  if (lidos >= 0) return lidos == 0 && terminal.tomado != 0;
+  return erro == EINTR || erro == EAGAIN;
+}
+
+// One look for the key, as the table at the top says, the watched signals
+// blocked; false once the wait is over.
+bool procurar_tecla(const sigset_t* livre) {
+  if (!em_primeiro_plano()) {
+    terminal.tomado = 0;  // the shell's now
+    return ler_no_fundo(livre);
+  }
+  if (terminal.tomado == 0) return tomar() || !em_primeiro_plano();  // a failed change ends it
+  const ssize_t lidos = esperar_e_ler(livre, nullptr);
+  if (lidos > 0) consumir_resto_da_tecla(livre);
+  return lidos == 0;
 }
 
 }  // namespace
@@ -190,14 +227,13 @@ void esperar_tecla_no_terminal() {
   terminal.crua = terminal.antes;
   terminal.crua.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   terminal.crua.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-  terminal.crua.c_cc[VMIN] = 1;
+  terminal.crua.c_cc[VMIN] = 0;
   terminal.crua.c_cc[VTIME] = 0;
   terminal.controlador = tcgetsid(STDIN_FILENO) == getsid(0);
   terminal.tomado = 0;
   Sinais sinais;
-  while (procurar_tecla(sinais)) {
+  while (procurar_tecla(sinais.livre())) {
   }
-  sinais.bloquear();
   devolver();
 }
 

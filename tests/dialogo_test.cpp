@@ -214,7 +214,7 @@ TEST(Dialogo, CadaErroRemoveAFraseSorteadaAteAcertar) {
 // undefined, so it is not made there.)
 TEST(Dialogo, SorteioForaDaListaParaOProgramaComAsserts) {
   for (const int sorteio : {2, 5, -1}) {
-    EXPECT_DEATH(executar("2\n" + respostas(8), {sorteio}), "") << sorteio;
+    EXPECT_DEATH(executar("2\n" + respostas(8), {sorteio}), "r >= 0 && r < tamanho") << sorteio;
   }
 }
 #endif

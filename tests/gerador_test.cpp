@@ -160,10 +160,10 @@ TEST(Gerador, ExemplosDeUmCaractere) {
 TEST(Gerador, PrecondicaoNasBordasParaOProgramaComAsserts) {
   elem str;
   std::memset(str.info, ' ', sizeof str.info);  // spaces: a repair that would end
-  EXPECT_DEATH(gerar(&str, 45), "");
+  EXPECT_DEATH(gerar(&str, 45), "frase_valida");
   std::memset(str.info, 's', sizeof str.info);
   str.info[12] = '!';
-  EXPECT_DEATH(gerar(&str, 13), "");
+  EXPECT_DEATH(gerar(&str, 13), "frase_valida");
   str.info[12] = 's';
   gerar(&str, 44);  // the longest phrase admitted
   EXPECT_EQ(str.info[44], '\0');

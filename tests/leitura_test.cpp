@@ -133,7 +133,7 @@ TEST(Entrada, BytesAltosSaoPositivos) {
 // bytes past the block is handed out.
 TEST(Entrada, LeitorQueDaMaisDoQuePedidoParaOProgramaComAsserts) {
   Entrada in([](char* /*destino*/, std::size_t n) { return n + 1; });
-  EXPECT_DEATH(in.ler(), "");
+  EXPECT_DEATH(in.ler(), "fim_ <= kBloco");
 }
 #endif
 

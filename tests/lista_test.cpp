@@ -253,8 +253,8 @@ TEST(Busbin, IntervaloForaDaListaParaOProgramaComAsserts) {
   ListaMarcada lista;
   inserir_todos(*lista, {"Teste de TADs"});
   const elem e = fazer("");
-  EXPECT_DEATH(static_cast<void>(lista->busbin(0, Lista::MAXIMO, &e)), "");
-  EXPECT_DEATH(static_cast<void>(lista->busbin(-1, 0, &e)), "");
+  EXPECT_DEATH(static_cast<void>(lista->busbin(0, Lista::MAXIMO, &e)), "posicao_valida");
+  EXPECT_DEATH(static_cast<void>(lista->busbin(-1, 0, &e)), "posicao_valida");
 }
 #endif
 

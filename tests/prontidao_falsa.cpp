@@ -1,10 +1,11 @@
-// A stand-in for the C library's poll(), preloaded into the built program
+// A stand-in for the C library's ppoll(), preloaded into the built program
 // (LD_PRELOAD) so that a test can show how the final wait meets a read
-// that finds nothing after poll said input was ready, as when another
+// that finds nothing after ppoll said input was ready, as when another
 // reader of the terminal took the bytes first: the first time standard
-// input is polled while the terminal is in raw mode (by the final wait,
+// input is waited for while the terminal is in raw mode (by the final wait,
 // and by nothing else), it answers at once that standard input is ready.
 #include <poll.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,7 +18,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-extern "C" int poll(pollfd* fontes, nfds_t n, int limite_ms) {
+extern "C" int ppoll(pollfd* fontes, nfds_t n, const timespec* limite, const sigset_t* mascara) {
   static bool enganou = false;
   termios modo{};
   if (!enganou && n == 1 && fontes[0].fd == STDIN_FILENO && tcgetattr(STDIN_FILENO, &modo) == 0 &&
@@ -26,7 +27,8 @@ extern "C" int poll(pollfd* fontes, nfds_t n, int limite_ms) {
     fontes[0].revents = POLLIN;
     return 1;
   }
-  timespec limite{limite_ms / 1000, (limite_ms % 1000) * 1000000L};
+  timespec resta{};
+  if (limite != nullptr) resta = *limite;  // the kernel writes what is left into it
   return static_cast<int>(
-      syscall(SYS_ppoll, fontes, n, limite_ms < 0 ? nullptr : &limite, nullptr, 0));
+      syscall(SYS_ppoll, fontes, n, limite != nullptr ? &resta : nullptr, mascara, _NSIG / 8));
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """tad3 under a pseudo-terminal, as a user at a console meets it.
 
-Usage: terminal.py PROGRAM [CASE...]
+Usage: terminal.py PROGRAM [--atrasos=STAND_INS] [CASE...]
+
+STAND_INS is the library built from atrasos.cpp; the cases that widen a
+race with it run only when it is given.
 
 The program runs as a shell runs it: in its own process group (alone, or
 under `sh -c` as a script runs it), in the foreground of a terminal whose
@@ -28,6 +31,7 @@ import collections
 import fcntl
 import os
 import pty
+import random
 import resource
 import select
 import signal
@@ -35,6 +39,7 @@ import struct
 import sys
 import termios
 import time
+import traceback
 
 PEDE_N = b"Digite o numero de elementos desejado para a lista: "
 CONFIRMA = b'Digite "C" para continuar: '
@@ -44,6 +49,23 @@ ERRO_DE_ESCRITA = b"tad3: nao foi possivel escrever na saida padrao"
 
 class Falha(Exception):
     pass
+
+
+def mandar(pid, sinal, grupo=False):
+    """Sends `sinal` to process `pid` (its group, with `grupo`); False when
+    it is gone already, which is an outcome to judge, not a fault."""
+    try:
+        (os.killpg if grupo else os.kill)(pid, sinal)
+        return True
+    except ProcessLookupError:
+        return False
+
+
+def esperar_micros(micros):
+    """Busy-waits `micros` microseconds: sleep() cannot wait so short a time."""
+    fim = time.perf_counter() + micros / 1e6
+    while time.perf_counter() < fim:
+        pass
 
 
 def comecar_programa(programa, escravo, opcoes):
@@ -79,6 +101,7 @@ def comecar_programa(programa, escravo, opcoes):
                              programa])
     if opcoes["em_sh"]:
         os.execv("/bin/sh", ["sh", "-c", '"$0"; exit $?', programa])
+    os.environ.update(opcoes["ambiente"])
     os.execv(programa, [programa])
 
 
@@ -102,6 +125,8 @@ def lider(programa, escravo, relatos, comandos, opcoes):
     os.write(relatos, b"pid %d\n" % pid)
     ordens = {
         b"tomar": lambda: os.tcsetpgrp(escravo, os.getpgrp()),
+        b"entregar": lambda: os.tcsetpgrp(escravo, pid),  # fg's hand-over, without its CONT
+        b"sair": lambda: os._exit(0),  # the shell goes away, its job left running
         b"bg": lambda: os.killpg(pid, signal.SIGCONT),
         b"fg": lambda: (os.tcsetpgrp(escravo, pid), os.killpg(pid, signal.SIGCONT)),
     }
@@ -112,7 +137,10 @@ def lider(programa, escravo, relatos, comandos, opcoes):
             if not lidas:
                 return  # the test is done with this session
             for ordem in lidas.split():
-                ordens[ordem]()
+                try:
+                    ordens[ordem]()
+                except ProcessLookupError:
+                    pass  # the job is gone; its end is reported below
                 os.write(relatos, b"feito %s\n" % ordem)
         if not vivo:
             continue  # a shell outlives its jobs: it still takes commands
@@ -141,7 +169,8 @@ class Sessao:
     bloqueados_no_programa: signals blocked in the program but not in that
     sh. descritores: the most files it may have open (ulimit -n).
     setsid: the program in a session of its own, reading the terminal of
-    the leader's. outro_terminal: standard input the master side of a
+    the leader's. ambiente: variables added to its environment.
+    outro_terminal: standard input the master side of a
     second pty, which the test types into from its slave side.
     entrada: a file descriptor for its standard input instead of the
     terminal. saida_em_pipe: standard output into a pipe that the test
@@ -152,7 +181,8 @@ class Sessao:
 
     def __init__(self, programa, ignorados=(), bloqueados=(), entrada=None,
                  saida_em_pipe=False, sem_bloqueio=None, em_sh=False, setsid=False,
-                 outro_terminal=False, bloqueados_no_programa=(), descritores=None):
+                 outro_terminal=False, bloqueados_no_programa=(), descritores=None,
+                 ambiente=None):
         self.mestre, self.escravo = pty.openpty()
         # Where the test types, and the terminal on the program's input.
         self.teclado, self.tty, self.mestre2 = self.mestre, self.escravo, None
@@ -178,7 +208,8 @@ class Sessao:
         self.comandos, ordens = os.pipe()
         opcoes = {"ignorados": ignorados, "bloqueados": set(bloqueados), "entrada": entrada,
                   "saida": escrita, "em_sh": em_sh, "setsid": setsid,
-                  "bloqueados_no_programa": bloqueados_no_programa, "descritores": descritores}
+                  "bloqueados_no_programa": bloqueados_no_programa, "descritores": descritores,
+                  "ambiente": ambiente or {}}
         self.lider = os.fork()
         if self.lider == 0:
             try:
@@ -250,7 +281,7 @@ class Sessao:
                 return
             self.guardados.append(linha)
 
-    def ler_ate(self, trecho, fonte=None, limite=10.0):
+    def ler_ate(self, trecho, fonte=None, limite=30.0):
         """Reads the screen (or `fonte`) until it ends with `trecho`; the
         program is then waiting, since it wrote nothing after the prompt."""
         fonte = self.mestre if fonte is None else fonte
@@ -280,7 +311,7 @@ class Sessao:
         """What the program wrote since the user last typed."""
         return self.tela[self.desde:]
 
-    def esperar_fim(self, limite=10.0):
+    def esperar_fim(self, limite=30.0):
         fim = time.monotonic() + limite
         while self.status is None:
             if self.relato(max(0.0, fim - time.monotonic())) is None and time.monotonic() >= fim:
@@ -329,7 +360,8 @@ class Sessao:
                 pass
         os.close(self.comandos)  # the leader ends when it has no more commands
         self.comandos = None
-        os.waitpid(self.lider, 0)
+        if self.lider is not None:
+            os.waitpid(self.lider, 0)
         for fd in {self.mestre, self.escravo, self.relatos, self.comandos, self.saida,
                    self.escrita_da_saida, self.sem_bloqueio, self.mestre2, self.teclado}:
             if fd is not None:
@@ -362,7 +394,7 @@ def ate_a_espera_final(s, contagem, conferir=False, fonte=None):
     esperar_crua(s)
 
 
-def esperar_crua(s, limite=5.0):
+def esperar_crua(s, limite=20.0):
     """Waits until the program has switched the terminal to raw mode, which
     it does just after the final prompt is on the screen."""
     fim = time.monotonic() + limite
@@ -370,6 +402,26 @@ def esperar_crua(s, limite=5.0):
         if time.monotonic() >= fim:
             raise Falha("o terminal nao ficou cru na espera final")
         time.sleep(0.01)
+
+
+def esperar_configuracao(s, esperada, limite=20.0):
+    """Waits up to `limite` for the terminal to have those settings."""
+    fim = time.monotonic() + limite
+    while normal(s.configuracao()) != normal(esperada):
+        if time.monotonic() >= fim:
+            return False
+        time.sleep(0.005)
+    return True
+
+
+def esperar_fila(s, n, limite=10.0):
+    """Bytes typed reach the terminal's input queue a moment later (the
+    kernel hands them over on its own time, and tells nobody): waits up to
+    `limite` for `n` of them, and answers how many there are."""
+    fim = time.monotonic() + limite
+    while s.na_fila() < n and time.monotonic() < fim:
+        time.sleep(0.01)
+    return s.na_fila()
 
 
 CAMPOS = ("iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed", "cc")
@@ -474,12 +526,10 @@ def caso_sinal(programa, sinal, depois_da_tecla=False, descritores=None, de_novo
         if depois_da_tecla:
             s.digitar(b"x")
             time.sleep(0.01)
-        os.kill(s.pid, sinal)
+        mandar(s.pid, sinal)
         if de_novo_apos is not None:
-            fim = time.perf_counter() + de_novo_apos
-            while time.perf_counter() < fim:
-                pass  # sleep() cannot wait so short a time
-            os.kill(s.pid, sinal)
+            esperar_micros(de_novo_apos * 1e6)
+            mandar(s.pid, sinal)  # the first may have ended it already: judged below
         status = s.esperar_fim()
         if status != -sinal:
             problemas.append("status %d, esperado %d" % (status, -sinal))
@@ -515,7 +565,7 @@ def caso_parada(programa, sinal, ignorados=(), vezes=1, bloqueados=()):
         problemas = []
         for vez in range(1, vezes + 1):
             os.kill(s.pid, sinal)
-            relato = s.mudanca(5)
+            relato = s.mudanca(10)
             if relato != "parou %d" % sinal:
                 return ["parada %d: nao parou: %r" % (vez, relato)]
             if sinal != signal.SIGSTOP:
@@ -529,15 +579,15 @@ def caso_parada(programa, sinal, ignorados=(), vezes=1, bloqueados=()):
         s.fechar()
 
 
-def para_o_fundo(s):
+def para_o_fundo(s, sinal=signal.SIGTSTP):
     """Stops the job at the final wait (TSTP to its group, as Ctrl-Z at a
-    shell's terminal); then, as a line-editing shell does, takes the
-    terminal, puts its editor's settings on it and continues the job in
-    the background (bg). Answers those settings."""
+    shell's terminal, or `sinal`); then, as a line-editing shell does,
+    takes the terminal, puts its editor's settings on it and continues the
+    job in the background (bg). Answers those settings."""
     ate_a_espera_final(s, b"1")
-    os.killpg(s.pid, signal.SIGTSTP)
-    relato = s.mudanca(5)
-    if relato != "parou %d" % signal.SIGTSTP:
+    os.killpg(s.pid, sinal)
+    relato = s.mudanca(10)
+    if relato != "parou %d" % sinal:
         raise Falha("nao parou: %r" % relato)
     s.comandar("tomar")
     editor = linha_editor(s.antes)
@@ -546,7 +596,8 @@ def para_o_fundo(s):
     return editor
 
 
-def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frente=False):
+def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frente=False,
+               parada=signal.SIGTSTP):
     """Continued in the background, the program must leave the terminal
     alone and stop again with its whole job, as a background reader does
     (with `em_sh`, the sh that runs it stops too, so the shell sees the job
@@ -557,18 +608,18 @@ def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frent
     on), it takes the terminal again (with `ttin_na_frente`, a TTIN sent
     there stops it again, the terminal given back first, until the next
     fg), and after one key the terminal is as it was before the program
-    started."""
+    started. `parada` is the signal that stops it first (STOP: no handler
+    gives the terminal back, so bg must find it the shell's all the same)."""
     s = Sessao(programa, ignorados=ignorados, em_sh=em_sh)
     try:
-        editor = para_o_fundo(s)
+        editor = para_o_fundo(s, parada)
         problemas = []
-        relato = s.mudanca(2)
+        relato = s.mudanca(10)
         if relato != "parou %d" % signal.SIGTTIN:
             return ["no fundo o trabalho nao parou: %r" % relato]
         terminal_como(s, editor, problemas, "no fundo")
         s.digitar(b"x")
-        time.sleep(0.3)
-        if s.na_fila() != 1:
+        if esperar_fila(s, 1) != 1:  # stopped, it cannot have read it
             problemas.append("uma tecla no fundo foi lida")
         terminal_como(s, editor, problemas, "depois de uma tecla no fundo")
         termios.tcflush(s.escravo, termios.TCIFLUSH)  # the shell's editor reads it
@@ -584,7 +635,7 @@ def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frent
         esperar_crua(s)
         if ttin_na_frente:
             os.kill(s.pid, signal.SIGTTIN)
-            relato = s.mudanca(5)
+            relato = s.mudanca(10)
             if relato != "parou %d" % signal.SIGTTIN:
                 return ["na frente, com SIGTTIN, nao parou: %r" % relato]
             terminal_devolvido(s, problemas, "parado por SIGTTIN")
@@ -596,20 +647,24 @@ def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frent
         s.fechar()
 
 
-def parado(pid):
-    """Whether process `pid` is stopped now, or ends stopped within 0.3 s
-    (Linux's /proc)."""
-    fim = time.monotonic() + 0.3
-    while True:
-        try:
-            with open("/proc/%d/stat" % pid) as f:
-                if f.read().rsplit(")", 1)[1].split()[0] == "T":
-                    return True
-        except FileNotFoundError:
+def estado(pid):
+    """Process `pid`'s state (R, S, T, Z...; Linux's /proc); None once it
+    is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
+def parado(pid, limite=10.0):
+    """Whether process `pid` is stopped, or ends stopped within `limite`."""
+    fim = time.monotonic() + limite
+    while estado(pid) != "T":
+        if estado(pid) in (None, "Z") or time.monotonic() >= fim:
             return False
-        if time.monotonic() >= fim:
-            return False
-        time.sleep(0.01)
+        time.sleep(0.005)
+    return True
 
 
 def caso_fundo_sem_ttin(programa, so_no_programa=False):
@@ -626,7 +681,7 @@ def caso_fundo_sem_ttin(programa, so_no_programa=False):
     try:
         editor = para_o_fundo(s)
         problemas = []
-        if s.esperar_fim(5) != 0:
+        if s.esperar_fim(30) != 0:
             problemas.append("status %d" % s.status)
         terminal_como(s, editor, problemas)
         return problemas
@@ -680,7 +735,7 @@ def caso_orfao(programa, ignorados=(), sinal=None):
         ate_a_espera_final(s, b"1")
         pid = filho(s.pid)
         os.kill(s.pid, signal.SIGKILL)
-        relato = s.mudanca(5)
+        relato = s.mudanca(10)
         if relato != "fim %d" % -signal.SIGKILL:
             return ["o sh nao morreu: %r" % relato]
         s.comandar("tomar")
@@ -691,7 +746,7 @@ def caso_orfao(programa, ignorados=(), sinal=None):
         else:
             time.sleep(0.1)
             os.kill(pid, sinal)
-        status = fim_de_orfao(pid, 5)
+        status = fim_de_orfao(pid, 20)
         problemas = []
         if status not in (0 if sinal is None else -sinal, "recolhido"):
             problemas.append("status %r" % status)
@@ -730,7 +785,7 @@ def caso_mestre_fechado(programa):
         os.close(s.teclado)
         s.teclado = None
         problemas = []
-        if s.esperar_fim(1) != 0:
+        if s.esperar_fim(10) != 0:
             problemas.append("status %d" % s.status)
         if s.cpu > CPU_DE_UMA_ESPERA:
             problemas.append("%.2f s de CPU" % s.cpu)
@@ -755,7 +810,7 @@ def caso_saida_fechada(programa):
         s.saida = s.escrita_da_saida = None
         s.tela = b""
         s.digitar(b"c\n")
-        status = s.esperar_fim(5)
+        status = s.esperar_fim(30)
         problemas = []
         if status != 1:
             problemas.append("status %d" % status)
@@ -767,10 +822,12 @@ def caso_saida_fechada(programa):
         s.fechar()
 
 
-def caso_sinal_depois_da_tecla(programa):
+def caso_sinal_depois_da_tecla(programa, sinal=signal.SIGTERM):
     """A signal that arrives after the key, while the program writes the
     last line end (held up here by a full pipe), acts at once: the wait
-    put the signal mask back as it found it."""
+    put the signal mask back as it found it. A CONT, which the wait
+    answered while it stood, does nothing now: its handler is gone, and
+    the program ends with the terminal as it was."""
     s = Sessao(programa, saida_em_pipe=True)
     try:
         ate_a_espera_final(s, b"1", fonte=s.saida)
@@ -785,16 +842,19 @@ def caso_sinal_depois_da_tecla(programa):
         os.set_blocking(s.escrita_da_saida, True)
         s.digitar(b"x")
         problemas = []
-        if not s.ainda_espera(0.5):
+        if not esperar_configuracao(s, s.antes):
+            problemas.append("o terminal nao foi devolvido depois da tecla")
+        if not s.ainda_espera(0.3):
             return ["nao ficou preso na escrita: status %r" % s.status]
-        terminal_devolvido(s, problemas, "depois da tecla")
-        os.kill(s.pid, signal.SIGTERM)
+        mandar(s.pid, sinal)
         if s.mudanca(2) is None:  # still alive: let it finish, to see how
             while s.status is None and select.select([s.saida], [], [], 0.1)[0]:
                 os.read(s.saida, 65536)
         status = s.esperar_fim()
-        if status != -signal.SIGTERM:
-            problemas.append("status %d, esperado %d" % (status, -signal.SIGTERM))
+        esperado = 0 if sinal == signal.SIGCONT else -sinal
+        if status != esperado:
+            problemas.append("status %d, esperado %d" % (status, esperado))
+        terminal_devolvido(s, problemas)
         return problemas
     finally:
         s.fechar()
@@ -850,6 +910,224 @@ def caso_pipe_sem_bloqueio(programa):
         os.close(escrita)
 
 
+def caso_lider_sai(programa):
+    """The shell goes away during the final wait, the job's SIGHUP ignored
+    (as under nohup): the terminal then belongs to no session, and asking
+    for its foreground fails. A key still ends the wait, and the terminal
+    ends as it was found."""
+    s = Sessao(programa, ignorados=(signal.SIGHUP,))
+    try:
+        ate_a_espera_final(s, b"1")
+        os.write(s.comandos, b"sair\n")
+        os.waitpid(s.lider, 0)  # gone: the terminal is no session's now
+        s.lider = None
+        s.digitar(b"x")
+        problemas = []
+        status = fim_de_orfao(s.pid, 30)
+        if status not in (0, "recolhido"):
+            problemas.append("status %r" % (status,))
+        terminal_devolvido(s, problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_enxurrada(programa):
+    """CONT, CHLD, URG and WINCH by the hundred during the final wait (a
+    window being resized sends WINCH by the dozen): the terminal stays raw
+    all along, looked at after each four, and a key then ends the wait
+    unechoed."""
+    s = Sessao(programa)
+    try:
+        ate_a_espera_final(s, b"1")
+        problemas = []
+        for vez in range(300):
+            for sinal in (signal.SIGCONT, signal.SIGCHLD, signal.SIGURG, signal.SIGWINCH):
+                mandar(s.pid, sinal)
+            if not s.crua():
+                problemas.append("o terminal saiu do modo cru na rodada %d" % vez)
+                break
+        tecla_e_fim(s, b"x", problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_fg_e_terminal_retomado(programa):
+    """Stopped by TTIN in the background and brought back (fg), the wait
+    holds the terminal again; then the shell takes it back with tcsetpgrp
+    alone, which tells the program nothing, and the user types a key for
+    the shell. The key stays the shell's, and the job stops as a
+    background reader; brought back once more, one key ends it."""
+    s = Sessao(programa)
+    try:
+        editor = para_o_fundo(s)
+        relato = s.mudanca(10)
+        if relato != "parou %d" % signal.SIGTTIN:
+            return ["no fundo o trabalho nao parou: %r" % relato]
+        s.comandar("fg")
+        esperar_crua(s)
+        s.comandar("tomar")
+        termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
+        s.digitar(b"x")
+        problemas = []
+        if esperar_fila(s, 1) != 1:
+            problemas.append("a tecla do shell foi lida")
+        relato = s.mudanca(10)
+        if relato != "parou %d" % signal.SIGTTIN:
+            return problemas + ["nao parou como quem le no fundo: %r" % relato]
+        termios.tcflush(s.escravo, termios.TCIFLUSH)  # the shell's editor reads it
+        s.comandar("fg")
+        esperar_crua(s)
+        tecla_e_fim(s, b"x", problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_tecla_repetida(programa):
+    """A key held down: its byte, then the same byte every 30 ms for two
+    seconds. What comes more than 50 ms after the first byte is the
+    shell's, so bytes stay queued (a time limit that started again at
+    every piece would take them all). Only a program that could not read
+    the first byte for nearly two seconds would take them all here."""
+    s = Sessao(programa)
+    try:
+        ate_a_espera_final(s, b"1")
+        s.digitar(b"x")
+        for _ in range(66):
+            time.sleep(0.03)
+            os.write(s.teclado, b"x")
+        problemas = []
+        if s.esperar_fim() != 0:
+            problemas.append("status %d" % s.status)
+        if esperar_fila(s, 1) == 0:
+            problemas.append("as repeticoes depois de 50 ms foram lidas")
+        terminal_devolvido(s, problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def com_atrasos(atrasos, o_que):
+    """The environment that preloads the stand-ins of `atrasos` and has
+    them slow `o_que` (see atrasos.cpp)."""
+    return {"LD_PRELOAD": atrasos, "ATRASOS": o_que, "ASAN_OPTIONS": "verify_asan_link_order=0"}
+
+
+def caso_parada_antes_da_espera(programa, atrasos):
+    """A Ctrl-Z that lands just before the wait lets signals in (held
+    200 ms there by the preloaded `atrasos`), then bg: the program must
+    still read at once in the background and stop, not wait running in
+    the background for a key."""
+    s = Sessao(programa, ambiente=com_atrasos(atrasos, "espera"))
+    try:
+        para_o_fundo(s)
+        relato = s.mudanca(10)
+        if relato != "parou %d" % signal.SIGTTIN:
+            return ["no fundo o trabalho nao parou: %r" % relato]
+        return []
+    finally:
+        s.fechar()
+
+
+def rodada(pid, sinais, ate_micros, sorte):
+    """Sends `sinais` to `pid` one after the other, each 0 to `ate_micros`
+    microseconds after the one before; False if the process is gone."""
+    for i, sinal in enumerate(sinais):
+        if i:
+            esperar_micros(sorte.uniform(0, ate_micros))
+        if not mandar(pid, sinal):
+            return False
+    return True
+
+
+def caso_tempestade(programa, rodadas=40, ambiente=None):
+    """Signals microseconds apart at the final wait, round after round, on
+    one program. After each round the program must be as the last signal
+    leaves a program of default actions, whatever the spacing (which only
+    sets how often a fault shows):
+    - TSTP, then CONT 0 to 60 us later: it runs, the terminal held again
+      (a CONT that comes while the stop is answered is not lost);
+    - two TSTP 0 to 100 us apart, then, once it is stopped, one CONT: it
+      runs, and goes on running (two of one stop need one continue);
+    - ten CONT and TSTP pairs 0 to 40 us apart: it is stopped, and
+      the terminal given back (whenever it is stopped, the terminal is as
+      the user had it).
+    With `ambiente`, a preloaded stand-in holds each change of the
+    terminal's settings 1 ms, which widens the moments where the
+    signals race with it."""
+    s = Sessao(programa, ambiente=ambiente)
+    sorte = random.Random(2026)
+    try:
+        ate_a_espera_final(s, b"1")
+        T, C = signal.SIGTSTP, signal.SIGCONT
+        for vez in range(1, rodadas + 1):
+            if not rodada(s.pid, (T, C), 60, sorte) or not correndo_e_cru(s):
+                return ["TSTP e logo CONT, rodada %d: %s" % (vez, como_esta(s))]
+            if not rodada(s.pid, (T, T), 100, sorte) or not parado(s.pid):
+                return ["dois TSTP, rodada %d: nao parou: %s" % (vez, como_esta(s))]
+            mandar(s.pid, C)
+            if not correndo_e_cru(s) or parado(s.pid, 0.2):
+                return ["dois TSTP e um CONT, rodada %d: %s" % (vez, como_esta(s))]
+            if not rodada(s.pid, (C, T) * 10, 40, sorte) or not parado(s.pid):
+                return ["CONT e TSTP, rodada %d: nao parou: %s" % (vez, como_esta(s))]
+            problemas = []
+            terminal_devolvido(s, problemas, "parado, rodada %d" % vez)
+            if problemas:
+                return problemas
+            mandar(s.pid, C)
+            if not correndo_e_cru(s):
+                return ["CONT depois da parada, rodada %d: %s" % (vez, como_esta(s))]
+        problemas = []
+        tecla_e_fim(s, b"x", problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def correndo_e_cru(s, limite=20.0):
+    """Waits up to `limite` for the program to run with the terminal raw."""
+    fim = time.monotonic() + limite
+    while estado(s.pid) in ("T", "t") or not s.crua():
+        if estado(s.pid) in (None, "Z") or time.monotonic() >= fim:
+            return False
+        time.sleep(0.002)
+    return True
+
+
+def como_esta(s):
+    return "estado %s, terminal %s" % (estado(s.pid), "cru" if s.crua() else "nao cru")
+
+
+def caso_term_com_o_trabalho_parado(programa, vezes=15, ambiente=None):
+    """TSTP, TERM, CONT, TERM, CONT, 0 to 50 us apart, as a shell's `kill
+    %1` meets a job just stopped (TERM, then CONT): the program ends by
+    TERM, the terminal given back, in every one of `vezes` runs. With
+    `ambiente`, as in caso_tempestade."""
+    sorte = random.Random(2026)
+    for vez in range(1, vezes + 1):
+        s = Sessao(programa, ambiente=ambiente)
+        try:
+            ate_a_espera_final(s, b"1")
+            T, C = signal.SIGTSTP, signal.SIGCONT
+            rodada(s.pid, (T, signal.SIGTERM, C, signal.SIGTERM, C), 50, sorte)
+            problemas = []
+            status = None
+            try:
+                status = s.esperar_fim()
+            except Falha:
+                problemas.append("nao terminou: %s" % como_esta(s))
+            if status is not None and status != -signal.SIGTERM:
+                problemas.append("status %d" % status)
+            terminal_devolvido(s, problemas)
+            if problemas:
+                return ["vez %d: %s" % (vez, p) for p in problemas]
+        finally:
+            s.fechar()
+    return []
+
+
 # The most CPU time a whole run with count 1 may use while it also waits a
 # second or so for input: a wait that spins uses about all of that second.
 CPU_DE_UMA_ESPERA = 0.3
@@ -865,7 +1143,7 @@ def sinais_que_terminam():
     return sinais
 
 
-def casos():
+def casos(atrasos):
     teclas = [
         ("comum", b"3", b"x"),  # this one also checks that every prompt waits
         ("ctrl_c", b"1", b"\x03"),
@@ -902,6 +1180,14 @@ def casos():
         yield "parada_" + nome, caso_parada, getattr(signal, nome)
     yield "parada_SIGSTOP_com_SIGCONT_ignorado", caso_parada, signal.SIGSTOP, (signal.SIGCONT,)
     yield "duas_paradas_SIGTSTP", caso_parada, signal.SIGTSTP, (), 2
+    yield "duas_paradas_SIGSTOP", caso_parada, signal.SIGSTOP, (), 2
+    yield "tempestade_de_SIGTSTP_e_SIGCONT", caso_tempestade
+    yield "SIGTERM_com_o_trabalho_parado", caso_term_com_o_trabalho_parado
+    if atrasos:
+        lento = com_atrasos(atrasos, "tcsetattr")
+        yield "tempestade_com_tcsetattr_lento", caso_tempestade, 40, lento
+        yield "SIGTERM_com_o_trabalho_parado_e_tcsetattr_lento", caso_term_com_o_trabalho_parado, 15, lento
+    yield "enxurrada_de_SIGCONT_SIGCHLD_SIGURG_SIGWINCH", caso_enxurrada
     yield ("parada_SIGSTOP_com_SIGCONT_bloqueado", caso_parada, signal.SIGSTOP, (), 1,
            (signal.SIGCONT,))
     yield "fundo_com_editor_de_linha", caso_fundo
@@ -909,6 +1195,10 @@ def casos():
     yield "fundo_dentro_de_sh", caso_fundo, (), True
     yield "fundo_fg_e_SIGTTIN", caso_fundo, (), False, 0, True
     yield "fundo_SIGCONT_e_SIGTSTP_juntos", caso_fundo, (), False, 50
+    yield "fundo_depois_de_SIGSTOP", caso_fundo, (), False, 0, False, signal.SIGSTOP
+    yield "fundo_fg_e_o_shell_retoma_o_terminal", caso_fg_e_terminal_retomado
+    if atrasos:
+        yield "parada_logo_antes_da_espera_e_bg", caso_parada_antes_da_espera, atrasos
     yield "fundo_com_SIGTTIN_ignorado", caso_fundo_sem_ttin
     yield "fundo_com_SIGTTIN_bloqueado_so_no_programa", caso_fundo_sem_ttin, True
     yield "orfao_no_fundo", caso_orfao
@@ -919,6 +1209,9 @@ def casos():
     yield "terminal_de_outra_sessao", caso_outro_terminal, "setsid"
     yield "saida_fechada_na_espera_final", caso_saida_fechada
     yield "sinal_depois_da_tecla", caso_sinal_depois_da_tecla
+    yield "sinal_SIGCONT_depois_da_tecla", caso_sinal_depois_da_tecla, signal.SIGCONT
+    yield "tecla_repetida_a_cada_30_ms", caso_tecla_repetida
+    yield "o_shell_sai_com_SIGHUP_ignorado", caso_lider_sai
     yield "entrada_sem_bloqueio", caso_entrada_sem_bloqueio, b"1", False
     yield "entrada_e_saida_sem_bloqueio", caso_entrada_sem_bloqueio, b"100", True
     yield "pipe_sem_bloqueio", caso_pipe_sem_bloqueio
@@ -926,6 +1219,9 @@ def casos():
 
 def main():
     programa, escolhidos = sys.argv[1], sys.argv[2:]
+    atrasos = None
+    if escolhidos and escolhidos[0].startswith("--atrasos="):
+        atrasos = escolhidos.pop(0).split("=", 1)[1]
     try:
         m, e = pty.openpty()
         os.close(m)
@@ -934,7 +1230,7 @@ def main():
         print("sem pseudo-terminal aqui (%s): nada a testar" % erro)
         return 77
     falhas = total = 0
-    for nome, caso, *argumentos in casos():
+    for nome, caso, *argumentos in casos(atrasos):
         if escolhidos and nome not in escolhidos:
             continue
         total += 1
@@ -942,6 +1238,8 @@ def main():
             problemas = caso(programa, *argumentos)
         except Falha as f:
             problemas = [str(f)]
+        except Exception:  # a fault of the harness: this case fails, the others still run
+            problemas = ["falha do teste:"] + traceback.format_exc().splitlines()
         print("%s %s" % ("FALHOU" if problemas else "ok", nome))
         for p in problemas:
             print("    " + p)
