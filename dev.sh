@@ -50,7 +50,15 @@ case "${1:-}" in
   test)
     scripts/preparar.sh testes </dev/null
     travar
-    exec cmake --workflow --preset "$([[ -n ${CI:-} ]] && echo ci || echo default)"
+    preset=$([[ -n ${CI:-} ]] && echo ci || echo default)
+    # ctest's lines without the dots that pad them to the longest name.
+    if cmake --workflow --preset "$preset" | sed -u 's/ \.\{2,\} / /; s/  */ /g'; then
+      echo "tad3: todos os testes passaram." >&2
+    else
+      echo "tad3: algum teste falhou (veja a lista acima). O detalhe de um deles:" >&2
+      echo "  ctest --test-dir build/$preset --output-on-failure -R 'NOME'" >&2
+      exit 1
+    fi
     ;;
   bench)
     scripts/preparar.sh bench </dev/null
@@ -64,10 +72,10 @@ case "${1:-}" in
     travar
     construir programa figura_lista
     build/programa/figura_lista >docs/lista.svg
-    echo "docs/lista.svg drawn" >&2
+    echo "tad3: docs/lista.svg desenhada de novo" >&2
     ;;
   *)
-    echo "usage: ./dev.sh run|test|bench|figura" >&2
+    echo "uso: ./dev.sh run|test|bench|figura" >&2
     exit 2
     ;;
 esac

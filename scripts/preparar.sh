@@ -7,14 +7,17 @@
 #
 # The packages are Debian's (and Ubuntu's). When all are present it
 # installs nothing, asks for nothing and touches no network. Otherwise it
-# says which it will install and installs them with apt-get: directly as
-# root, through sudo for another user, waiting for a while when another
-# apt-get or dpkg holds the package lock. With neither root nor sudo, or
-# without apt-get, it says what to install and how, and stops with status
-# 1. It never reads the standard input, which belongs to the program that
-# runs after it. What it says goes to standard error, so that standard
-# output stays the program's. Written for any bash from 3.2 on (macOS has
-# no other), so that it can say what is missing there too.
+# says in a line or two which it will install and installs them with
+# apt-get: directly as root, through sudo for another user, waiting for a
+# while when another apt-get or dpkg holds the package lock. apt-get's own
+# output goes to a log, shown and named only when the installation fails.
+# With neither root nor sudo, or without apt-get, it says what to install
+# and how (for the tests too, so that the student installs once), and
+# stops with status 1. It never reads the standard input, which belongs
+# to the program that runs after it. What it says goes to standard error,
+# in Portuguese like the README, so that standard output stays the
+# program's. Written for any bash from 3.2 on (macOS has no other), so
+# that it can say what is missing there too.
 set -eo pipefail
 
 # Each package with how to tell it is here: a command on the PATH, or
@@ -29,9 +32,9 @@ PAUSA=${TAD3_PAUSA_DO_APT:-5}
 
 o_que() {  # what a package is, for a system without apt-get
   case $1 in
-    cmake) echo "CMake ${CMAKE_MINIMO[0]}.${CMAKE_MINIMO[1]} or later" ;;
+    cmake) echo "CMake ${CMAKE_MINIMO[0]}.${CMAKE_MINIMO[1]} ou mais novo" ;;
     ninja-build) echo "Ninja" ;;
-    g++) echo "a C++17 compiler (g++ 8 or later, or clang++)" ;;
+    g++) echo "um compilador de C++17 (g++ 8 ou mais novo, ou clang++)" ;;
     python3) echo "Python 3" ;;
     libgtest-dev) echo "GoogleTest" ;;
     libbenchmark-dev) echo "Google Benchmark" ;;
@@ -58,31 +61,31 @@ faltam() {  # prints the packages of "$@" that are missing, one a line
 }
 
 # apt_get ARG...: apt-get as root, or through sudo ("${como[@]}"), its
-# output on standard error; while another apt-get or dpkg holds the lock
+# output added to $registro; while another apt-get or dpkg holds the lock
 # (unattended upgrades on a freshly booted machine), waits and tries again.
 apt_get() {
-  local registro espera=0
-  registro=$(mktemp)
+  local espera=0 inicio
   # Input from nowhere: what is piped into the command is the program's.
-  until "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null 2>&1 |
-    tee "$registro" >&2; do
-    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock' "$registro" ||
+  until inicio=$(wc -l <"$registro") &&
+    "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null >>"$registro" 2>&1; do
+    if ! tail -n "+$((inicio + 1))" "$registro" |
+      grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock' ||
       ((espera >= ESPERA_MAXIMA)); then
-      rm -f "$registro"
       return 1
     fi
     ((espera > 0)) ||
-      dizer "another apt-get or dpkg holds the package lock; waiting up to $((ESPERA_MAXIMA / 60)) minutes for it"
+      dizer "outro apt-get ou dpkg está usando o sistema de pacotes; esperando até $((ESPERA_MAXIMA / 60)) minutos"
     sleep "$PAUSA"
     espera=$((espera + PAUSA))
   done
-  rm -f "$registro"
 }
 
-como_root() {  # says how to install "$@" as root, and stops
-  dizer "install them as root, then run this again:"
-  dizer "  su -c 'apt-get update && apt-get install -y --no-install-recommends $*'"
-  dizer "(su asks for root's password; or ask whoever looks after this machine)"
+como_root() {  # says how to install what both everyday commands need, as root, and stops
+  local tudo
+  tudo=$(faltam "${TESTES[@]}" "${pacotes[@]}" | awk '!visto[$0]++' | tr '\n' ' ')
+  dizer "instale-os como root e rode o comando de novo (a lista já inclui o que os testes usam):"
+  dizer "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${tudo% }'"
+  dizer "(o su pede a senha do root; se você não tiver, peça a quem cuida desta máquina)"
   exit 1
 }
 
@@ -90,27 +93,29 @@ instalar() {  # instalar PACKAGE...: as root or through sudo
   como=()
   if [[ $(id -u) != 0 ]]; then
     if ! command -v sudo >/dev/null 2>&1; then
-      dizer "these packages are missing: $*"
-      como_root "$@"
+      dizer "faltam estes pacotes, e não há sudo para instalá-los: $*"
+      como_root
     fi
     como=(sudo)
-    dizer "installing $* with sudo apt-get (sudo may ask for your password)"
+    dizer "faltam estes pacotes: $*; o sudo pode pedir a sua senha para instalá-los"
     if ! sudo -v </dev/null; then
-      dizer "sudo failed (a wrong password, no terminal to ask for one on, or no sudo rights)"
-      como_root "$@"
+      dizer "o sudo recusou (senha errada, nenhum terminal para pedir a senha, ou sem permissão de sudo)"
+      como_root
     fi
-  else
-    dizer "installing $* with apt-get"
   fi
+  dizer "instalando $* com ${como[*]:+sudo }apt-get; costuma levar de 1 a 3 minutos, conforme a rede"
+  registro=$(mktemp "${TMPDIR:-/tmp}/tad3-instalacao.XXXXXX")
   if ! apt_get update -q || ! apt_get install -y -q --no-install-recommends "$@"; then
-    dizer "the installation failed; apt-get said why above"
+    tail -n 15 "$registro" >&2
+    dizer "a instalação falhou; o que o apt-get disse está em $registro"
     exit 1
   fi
+  rm -f "$registro"
 }
 
 sem_apt() {  # names what is missing where apt-get is not
   local pacote
-  dizer "this system has no apt-get; install these with its package manager, then run this again:"
+  dizer "este sistema não tem apt-get; instale isto com o gerenciador de pacotes dele e rode o comando de novo:"
   for pacote in "$@"; do
     echo "  - $(o_que "$pacote")" >&2
   done
@@ -122,8 +127,8 @@ conferir_cmake() {
   versao=$(cmake --version | sed -n 's/^cmake version \([0-9][0-9.]*\).*/\1/p')
   IFS=. read -r maior menor _ <<<"$versao"
   if ((${maior:-0} < CMAKE_MINIMO[0] || (${maior:-0} == CMAKE_MINIMO[0] && ${menor:-0} < CMAKE_MINIMO[1]))); then
-    dizer "CMake ${CMAKE_MINIMO[0]}.${CMAKE_MINIMO[1]} or later is needed; this one is ${versao:-unknown}"
-    dizer "(on Ubuntu 22.04, for instance, take a newer one from Kitware's apt repository or pip)"
+    dizer "é preciso o CMake ${CMAKE_MINIMO[0]}.${CMAKE_MINIMO[1]} ou mais novo; este é o ${versao:-desconhecido}"
+    dizer "(no Ubuntu 22.04, por exemplo, pegue um mais novo no repositório apt da Kitware ou pelo pip)"
     exit 1
   fi
 }
@@ -133,7 +138,7 @@ case "${1:-}" in
   testes) pacotes=("${TESTES[@]}") ;;
   bench) pacotes=("${BENCH[@]}") ;;
   *)
-    echo "usage: $0 programa|testes|bench" >&2
+    echo "uso: $0 programa|testes|bench" >&2
     exit 2
     ;;
 esac
@@ -152,7 +157,7 @@ else
     instalar "${falta[@]}"
     falta=($(faltam "${pacotes[@]}"))
     if ((${#falta[@]})); then
-      dizer "still missing after the installation: ${falta[*]}"
+      dizer "ainda faltam, depois da instalação: ${falta[*]}"
       exit 1
     fi
   fi

@@ -312,7 +312,7 @@ void PrintTo(const CasoFim& c, std::ostream* os) { *os << c.nome; }
 
 class FimDaEntrada : public ::testing::TestWithParam<CasoFim> {};
 
-TEST_P(FimDaEntrada, TerminaNaHoraSemSucessoFalso) {
+TEST_P(FimDaEntrada, SemSucessoFalso) {
   const CasoFim& c = GetParam();
   const Execucao e = executar(c.entrada, {0, 0});
   EXPECT_EQ(e.status, c.status);

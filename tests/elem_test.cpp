@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "apoio.h"
@@ -12,7 +14,7 @@ int sinal(int v) { return (v > 0) - (v < 0); }
 
 class Compara : public ::testing::TestWithParam<CasoComparacao> {};
 
-TEST_P(Compara, DaOSinalCertoNosDoisSentidos) {
+TEST_P(Compara, SinalNosDoisSentidos) {
   const CasoComparacao c = GetParam();
   const elem a = fazer(c.a);
   const elem b = fazer(c.b);
@@ -20,10 +22,31 @@ TEST_P(Compara, DaOSinalCertoNosDoisSentidos) {
   EXPECT_EQ(sinal(b.compara(&a)), -c.esperado) << '"' << c.b << "\" vs \"" << c.a << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabela, Compara, ::testing::ValuesIn(kCasosComparacao),
-                         [](const ::testing::TestParamInfo<CasoComparacao>& info) {
-                           return "caso" + std::to_string(info.index);
-                         });
+// A case's name from its texts: letters and digits as they are, a space as
+// _, any other byte by its code (x5B for [); the empty text is "vazio".
+std::string nome(const char* texto) {
+  std::string n;
+  for (const char* c = texto; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (std::isalnum(byte) != 0) {
+      n += *c;
+    } else if (byte == ' ') {
+      n += '_';
+    } else {
+      char codigo[4];
+      std::snprintf(codigo, sizeof codigo, "x%02X", byte);
+      n += codigo;
+    }
+  }
+  return n.empty() ? "vazio" : n;
+}
+
+std::string nome_do_caso(const ::testing::TestParamInfo<CasoComparacao>& info) {
+  static const char* const kRelacao[] = {"_menor_", "_igual_", "_maior_"};
+  return nome(info.param.a) + kRelacao[info.param.esperado + 1] + nome(info.param.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, Compara, ::testing::ValuesIn(kCasosComparacao), nome_do_caso);
 
 TEST(Elem, DoisNovosSaoIguais) {
   const elem a;

@@ -80,7 +80,7 @@ void PrintTo(const CasoPosicao& c, std::ostream* os) { *os << c.nome; }
 
 class InserirNaOrdem : public ::testing::TestWithParam<CasoPosicao> {};
 
-TEST_P(InserirNaOrdem, PoeOElementoEmSeuLugar) {
+TEST_P(InserirNaOrdem, NoSeuLugar) {
   const CasoPosicao& c = GetParam();
   ListaMarcada lista;
   inserir_todos(*lista, c.antes);

@@ -40,7 +40,8 @@ def maquina(raiz, presentes, uid, com_sudo, com_apt, versao_cmake, apt_falha, su
     base = os.path.join(raiz, "base")
     os.makedirs(falsos)
     os.makedirs(base)
-    for util in ("sed", "env", "mktemp", "tee", "grep", "sleep", "rm"):  # the real ones it needs
+    for util in ("sed", "env", "mktemp", "tee", "grep", "sleep", "rm", "wc", "awk",
+                 "tr", "tail"):  # the real ones it needs
         os.symlink(shutil.which(util), os.path.join(base, util))
     registro = os.path.join(raiz, "registro")
     instalados = os.path.join(raiz, "instalados")
@@ -117,35 +118,38 @@ CASOS = [
     ("tudo_presente_usuario_sem_sudo", "testes",
      dict(presentes=TESTES, uid=1000, com_sudo=False), 0, [], []),
     ("root_sem_ninja", "programa", dict(presentes=["cmake", "g++"]), 0,
-     instalacao(["ninja-build"]), ["installing ninja-build with apt-get"]),
+     instalacao(["ninja-build"]), ["instalando ninja-build com apt-get; costuma levar"]),
     ("root_maquina_nova_programa", "programa", dict(presentes=[]), 0,
-     instalacao(PROGRAMA), ["installing cmake ninja-build g++"]),
+     instalacao(PROGRAMA), ["instalando cmake ninja-build g++ com apt-get"]),
     ("root_maquina_nova_testes", "testes", dict(presentes=[]), 0,
-     instalacao(TESTES), ["installing " + " ".join(TESTES)]),
+     instalacao(TESTES), ["instalando " + " ".join(TESTES)]),
     ("testes_depois_do_programa", "testes", dict(presentes=PROGRAMA), 0,
      instalacao(["python3", "libgtest-dev", "valgrind", "strace"]), []),
     ("usuario_com_sudo", "testes", dict(presentes=PROGRAMA + ["python3"], uid=1000), 0,
      instalacao(["libgtest-dev", "valgrind", "strace"], sudo=True),
-     ["installing libgtest-dev valgrind strace with sudo apt-get"]),
+     ["o sudo pode pedir a sua senha",
+      "instalando libgtest-dev valgrind strace com sudo apt-get"]),
     ("usuario_sem_sudo", "testes", dict(presentes=PROGRAMA, uid=1000, com_sudo=False), 1, [],
-     ["these packages are missing: python3 libgtest-dev valgrind strace",
+     ["faltam estes pacotes, e não há sudo para instalá-los: python3 libgtest-dev valgrind strace",
       "su -c 'apt-get update && apt-get install -y --no-install-recommends "
       "python3 libgtest-dev valgrind strace'"]),
     ("sudo_recusado", "programa", dict(presentes=["cmake"], uid=1000, sudo_falha=True), 1,
-     ["sudo -v"], ["sudo failed", "su -c 'apt-get update && apt-get install -y "
-                   "--no-install-recommends ninja-build g++'"]),
+     ["sudo -v"], ["o sudo recusou", "su -c 'apt-get update && apt-get install -y "
+                   "--no-install-recommends ninja-build g++ python3 libgtest-dev valgrind "
+                   "strace'"]),
     ("trava_do_apt_ocupada", "programa", dict(presentes=["cmake", "g++"], apt_trancado=2), 0,
      ["apt-get update -q (entrada: 0 bytes)"] * 2 + instalacao(["ninja-build"]),
-     ["holds the package lock; waiting"]),
+     ["usando o sistema de pacotes; esperando"]),
     ("root_maquina_nova_bench", "bench", dict(presentes=[]), 0, instalacao(BENCH), []),
     ("sem_apt", "programa", dict(presentes=["g++"], com_apt=False), 1, [],
-     ["has no apt-get", "CMake 3.25 or later", "Ninja"]),
+     ["não tem apt-get", "CMake 3.25 ou mais novo", "Ninja"]),
     ("sem_apt_tudo_presente", "programa", dict(presentes=PROGRAMA, com_apt=False), 0, [], []),
     ("cmake_antigo", "programa", dict(presentes=PROGRAMA, versao_cmake="3.22.1"), 1, [],
-     ["CMake 3.25 or later is needed; this one is 3.22.1"]),
+     ["é preciso o CMake 3.25 ou mais novo; este é o 3.22.1"]),
     ("cmake_mais_novo", "programa", dict(presentes=PROGRAMA, versao_cmake="4.0.2"), 0, [], []),
     ("apt_falha", "programa", dict(presentes=["cmake", "g++"], apt_falha=True), 1,
-     ["apt-get update -q (entrada: 0 bytes)"], ["the installation failed"]),
+     ["apt-get update -q (entrada: 0 bytes)"],
+     ["a instalação falhou; o que o apt-get disse está em"]),
 ]
 
 PADRAO = dict(uid=0, com_sudo=True, com_apt=True, versao_cmake="3.25.1", apt_falha=False,

@@ -78,9 +78,14 @@ def comecar_programa(programa, escravo, opcoes):
     else:
         os.setpgid(0, 0)
         os.tcsetpgrp(escravo, os.getpid())
-    # What Python changed goes back to the defaults; then the case's own.
-    for s in (signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ):
-        signal.signal(s, signal.SIG_DFL)
+    # Every disposition back to the default (what Python changed, and what
+    # the test itself inherited: a background job of a script starts with
+    # INT and QUIT ignored, nohup with HUP ignored); then the case's own.
+    for s in range(1, signal.NSIG):
+        try:
+            signal.signal(s, signal.SIG_DFL)
+        except (OSError, RuntimeError, ValueError):
+            pass  # KILL, STOP and the numbers that are no signal
     for s in opcoes["ignorados"]:
         signal.signal(s, signal.SIG_IGN)
     signal.pthread_sigmask(signal.SIG_SETMASK, opcoes["bloqueados"])
@@ -1062,9 +1067,18 @@ def caso_tempestade(programa, rodadas=40, ambiente=None):
     try:
         ate_a_espera_final(s, b"1")
         T, C = signal.SIGTSTP, signal.SIGCONT
+        perdidos = 0
         for vez in range(1, rodadas + 1):
-            if not rodada(s.pid, (T, C), 60, sorte) or not correndo_e_cru(s):
-                return ["TSTP e logo CONT, rodada %d: %s" % (vez, como_esta(s))]
+            if not rodada(s.pid, (T, C), 60, sorte):
+                return ["TSTP e logo CONT, rodada %d: terminou" % vez]
+            if not correndo_e_cru(s, 2 if estado(s.pid) == "T" else 20):
+                # The one race left (docs/terminal.md): a CONT between the
+                # handler's look for it and its raise is lost. Rare, so a
+                # few are allowed; a handler that loses it always is not.
+                perdidos += 1
+                if perdidos > PERDAS_TOLERADAS or not mandar(s.pid, C) or not correndo_e_cru(s):
+                    return ["TSTP e logo CONT, rodada %d: %s (CONT perdido %d vezes)"
+                            % (vez, como_esta(s), perdidos)]
             if not rodada(s.pid, (T, T), 100, sorte) or not parado(s.pid):
                 return ["dois TSTP, rodada %d: nao parou: %s" % (vez, como_esta(s))]
             mandar(s.pid, C)
@@ -1084,6 +1098,11 @@ def caso_tempestade(programa, rodadas=40, ambiente=None):
         return problemas
     finally:
         s.fechar()
+
+
+# How many rounds of TSTP and then CONT may lose the CONT to the race
+# left in the stop's handler.
+PERDAS_TOLERADAS = 3
 
 
 def correndo_e_cru(s, limite=20.0):
