@@ -14,7 +14,7 @@ int sinal(int v) { return (v > 0) - (v < 0); }
 
 class Compara : public ::testing::TestWithParam<CasoComparacao> {};
 
-TEST_P(Compara, SinalNosDoisSentidos) {
+TEST_P(Compara, NosDoisSentidos) {
   const CasoComparacao c = GetParam();
   const elem a = fazer(c.a);
   const elem b = fazer(c.b);
