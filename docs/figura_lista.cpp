@@ -1,8 +1,11 @@
 // Draws docs/lista.svg, a picture of the list's array through what the
 // program does to it: an insertion (the bisection that finds the place,
-// the one-step tie-break look at the left neighbour, the tail moved up one
-// slot), the search for "Teste de TADs" with busbin, and a removal, which
-// leaves a stale copy behind the list. Everything shown comes from the
+// the one-step tie-break with the left neighbour, acting here, as the
+// inserted text is a case-variant that sorts first under the exact
+// comparison; the tail moved to the next slot, one row down), the search
+// for "Teste de TADs" with busbin, and a removal, which moves the tail one
+// row up and leaves a stale copy behind the list. Colour always comes
+// with a mark, so the picture reads in grey too. Everything shown comes from the
 // real Lista: this program links tad3.cpp with a comparison of its own
 // that notes which slot each comparison looked at, so the picture cannot
 // drift from the code. Its texts are in Portuguese, as the program's are.
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -78,6 +82,7 @@ struct Coluna {
   int destaque = -1;                        // the slot just written or found
   int movidos_de = -1;                      // the first slot whose element moved
   int movidos_ate = -1;                     // one past the last one
+  const char* sentido = "";                 // the moved elements' mark: the way they went
   std::vector<std::string> notas;           // lines below the column
 };
 
@@ -86,7 +91,7 @@ constexpr int kCaixa = 124;
 constexpr int kAltura = 24;
 constexpr int kTopo = 150;
 constexpr int kLinhas = 12;
-constexpr int kPasso = 8;  // between the bars of two ranges
+constexpr int kPasso = 12;  // between the bars of two ranges
 
 Coluna coluna(const std::string& titulo, const Lista& lista) {
   Coluna c;
@@ -126,7 +131,7 @@ void desenhar_faixas(const Coluna& c, int x) {
     const int y2 = kTopo + (c.faixas[k].second + 1) * kAltura - 3;
     std::printf("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" class=\"faixa\"/>\n", bx, y1, bx,
                 y2);
-    std::printf("<text x=\"%d\" y=\"%d\" class=\"p\">%zu</text>\n", bx, y1 - 2, k + 1);
+    std::printf("<text x=\"%d\" y=\"%d\" class=\"p\">%zu</text>\n", bx + 2, y1 + 11, k + 1);
   }
 }
 
@@ -145,8 +150,17 @@ void desenhar(const Coluna& c, int x) {
                                : linha == c.textos.size() ? c.velho
                                                           : std::string();
     if (!texto.empty()) {
-      std::printf("<text x=\"%d\" y=\"%d\"%s>%s</text>\n", x + 42, y + 16,
+      std::printf("<text x=\"%d\" y=\"%d\"%s>%s</text>\n", x + 40, y + 16,
                   linha < c.textos.size() ? "" : " class=\"v\"", texto.c_str());
+    }
+    const std::string classe_s = classe;
+    const char* marca = classe_s == "novo"     ? "&#9670;"  // a diamond
+                        : classe_s == "movido" ? c.sentido
+                        : classe_s == "velho"  ? "&#215;"  // a cross
+                                               : "";
+    if (*marca != '\0') {
+      std::printf("<text x=\"%d\" y=\"%d\" class=\"m\">%s</text>\n", x + 34 + kCaixa - 12, y + 16,
+                  marca);
     }
     if (!m[linha].empty()) {
       std::printf("<text x=\"%d\" y=\"%d\" class=\"s\">%s</text>\n", x_marcas, y + 16,
@@ -154,26 +168,27 @@ void desenhar(const Coluna& c, int x) {
     }
   }
   desenhar_faixas(c, x);
-  int y = kTopo + kLinhas * kAltura + 18;
+  int y = kTopo + kLinhas * kAltura + 20;
   for (const std::string& nota : c.notas) {
     std::printf("<text x=\"%d\" y=\"%d\" class=\"n\">%s</text>\n", x + 4, y, nota.c_str());
-    y += 15;
+    y += 17;
   }
 }
 
 // The legend above the columns, one line each.
 constexpr const char* kLegenda[] = {
-    "O vetor A de uma Lista: as casas 0 a 11 das suas 101. Os textos ficam em ordem crescente "
-    "sem distinguir",
-    "maiúsculas de minúsculas (NLYmi vem antes de nnuLY). As posições contam "
-    "de 0, como no código; o diálogo",
-    "mostra posição + 1 (a resposta 8 de Localizar aparece como \"esta na posicao 9\").",
-    "Ao lado de uma casa: cada comparação feita com ela, numerada na ordem, e como o "
-    "texto procurado fica diante dela",
-    "(&lt; antes, = igual, &gt; depois). Barras: as casas que a bisseção ainda examina antes da "
-    "comparação de mesmo número.",
-    "Verde: o elemento escrito ou achado. Azul: os elementos movidos uma casa. Cinza: fora da "
-    "lista (tracejada: uma cópia velha).",
+    "O vetor A de uma Lista: as posições 0 a 11 das suas 101. Os textos ficam em ordem "
+    "crescente, sem distinguir",
+    "maiúsculas de minúsculas (NLYmi vem antes de nnuLY). As posições contam a partir de 0, "
+    "como no código; o diálogo",
+    "mostra a posição + 1 (a resposta 8 de Localizar aparece como \"esta na posicao 9\").",
+    "Ao lado de cada posição: as comparações feitas com ela, numeradas na ordem, e se o texto "
+    "procurado vem antes (&lt;),",
+    "é igual (=) ou vem depois (&gt;). Barras: as posições que a bisseção ainda examina antes "
+    "da comparação de mesmo número.",
+    "&#9670; verde: o elemento escrito ou encontrado. &#8595; ou &#8593; azul: os elementos que "
+    "desceram ou subiram uma linha.",
+    "&#215; tracejada: uma cópia antiga, fora da lista. Cinza: posições fora da lista.",
 };
 
 }  // namespace
@@ -198,59 +213,78 @@ int main() {
     gerar(&frase, 13);
     lista.Inserir(&frase);
   }
-  gerar(&frase, 13);
+  // x: a phrase of the list in capitals, which equals it ignoring case
+  // and sorts first under the exact comparison, so that the tie-break acts.
+  // (The program's own phrases never do: they differ even ignoring case.)
+  constexpr int kVariante = 4;
+  for (int i = 0; i < 13; ++i) {
+    frase.info[i] =
+        static_cast<char>(toupper(static_cast<unsigned char>(lista.A[kVariante].info[i])));
+  }
+  frase.info[13] = '\0';
 
   // The insertion: its first comparisons are lugar's bisection, and the
   // one after them, if any, is the tie-break's look at the left neighbour.
   Coluna antes = coluna("1. Inserir(x)", lista);
-  const auto bissecao = sondas(lista, [&] { static_cast<void>(lista.lugar(&frase)); });
+  int lugar_de_x = -1;
+  const auto bissecao = sondas(lista, [&] { lugar_de_x = lista.lugar(&frase); });
   antes.faixas = faixas(bissecao, lista.Tamanho());
   antes.sondas = sondas(lista, [&] { lista.Inserir(&frase); });
   assert(antes.sondas.size() >= bissecao.size() &&
          std::equal(bissecao.begin(), bissecao.end(), antes.sondas.begin()));
-  antes.notas.push_back("x = " + std::string(frase.info));
-  antes.notas.push_back("1 a " + std::to_string(bissecao.size()) + ": a bisseção (lugar)");
-  if (antes.sondas.size() > bissecao.size()) {
-    const auto [vizinho, ordem] = antes.sondas.back();
-    antes.notas.push_back(std::to_string(antes.sondas.size()) + ": o desempate compara x com A[" +
-                          std::to_string(vizinho) + "],");
-    antes.notas.push_back(std::string("o vizinho da esquerda: ") +
-                          (ordem == 0 ? "igual ignorando caixa" : "não é igual"));
-  }
+  antes.notas.push_back("x (inserido) = " + std::string(frase.info));
+  antes.notas.push_back("1 a " + std::to_string(bissecao.size()) + ": a bisseção (lugar) dá " +
+                        std::to_string(lugar_de_x));
+  assert(antes.sondas.size() == bissecao.size() + 1);
+  const auto [vizinho, ordem] = antes.sondas.back();
+  assert(ordem == 0);
+  antes.notas.push_back(std::to_string(antes.sondas.size()) + ": desempate com A[" +
+                        std::to_string(vizinho) + "], o vizinho");
+  antes.notas.push_back("da esquerda: igual a x sem distinguir");
+  antes.notas.push_back("maiúsculas, mas x é menor no");
+  antes.notas.push_back("strcmp: x vai para antes dele");
   Coluna depois = coluna("2. depois de Inserir", lista);
-  depois.destaque = lista.Localizar(&frase);
+  for (int i = 0; i < lista.Tamanho(); ++i) {
+    if (std::string(lista.A[i].info) == frase.info) depois.destaque = i;
+  }
+  assert(depois.destaque == vizinho);
   depois.movidos_de = depois.destaque + 1;
   depois.movidos_ate = lista.Tamanho();
-  depois.notas.push_back("x entrou em A[" + std::to_string(depois.destaque) + "]");
+  depois.sentido = "&#8595;";
+  depois.notas.push_back("x entrou em A[" + std::to_string(depois.destaque) + "], antes da");
+  depois.notas.push_back("variante que já estava lá");
 
   Coluna busca = coluna("3. Localizar(ini)", lista);
   busca.sondas = sondas(lista, [&] { busca.destaque = lista.Localizar(&ini); });
   busca.faixas = faixas(busca.sondas, lista.Tamanho());
   busca.notas.push_back("ini = " + std::string(ini.info));
-  busca.notas.push_back("resposta: " + std::to_string(busca.destaque) + " (no diálogo, posição " +
-                        std::to_string(busca.destaque + 1) + ")");
+  busca.notas.push_back("resposta: " + std::to_string(busca.destaque));
+  busca.notas.push_back("(no diálogo: posição " + std::to_string(busca.destaque + 1) + ")");
 
   constexpr int p = 2;
   const elem removido = lista.Remover(p);
   Coluna remocao = coluna("4. depois de Remover(2)", lista);
   remocao.movidos_de = p;
   remocao.movidos_ate = lista.Tamanho();
+  remocao.sentido = "&#8593;";
   remocao.velho = lista.A[lista.nelem].info;
   remocao.notas.push_back("devolve: " + std::string(removido.info));
-  remocao.notas.push_back("A[" + std::to_string(lista.nelem) + "]: cópia velha, fora da lista");
+  remocao.notas.push_back("A[" + std::to_string(lista.nelem) + "]: cópia antiga, fora");
+  remocao.notas.push_back("da lista");
 
   const int linhas_da_legenda = static_cast<int>(sizeof kLegenda / sizeof kLegenda[0]);
   std::printf(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
       "font-family=\"monospace\" font-size=\"13\">\n"
       "<style>.t{font-weight:bold}.i{text-anchor:end;fill:#666}.s{fill:#b35900;"
-      "font-weight:bold}.n{fill:#333;font-size:11px}.v{fill:#999}.livre{fill:#f4f4f4;"
+      "font-weight:bold}.n{fill:#333}.m{fill:#333;font-weight:bold}.v{fill:#999}.livre{fill:#"
+      "f4f4f4;"
       "stroke:#ccc}.velho{fill:#e4e4e4;stroke:#bbb;stroke-dasharray:4 2}"
       ".ocupado{fill:#fff;stroke:#888}.novo{fill:#c8f0c8;stroke:#2a2}"
       ".movido{fill:#dde8ff;stroke:#69c}.faixa{stroke:#b35900;stroke-width:2}.p{fill:#b35900;font-"
-      "size:9px;text-anchor:middle}</style>\n"
+      "size:12px;font-weight:bold;text-anchor:start}</style>\n"
       "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
-      4 * kLargura + 10, kTopo + kLinhas * kAltura + 100);
+      4 * kLargura + 10, kTopo + kLinhas * kAltura + 130);
   for (int i = 0; i < linhas_da_legenda; ++i) {
     std::printf("<text x=\"10\" y=\"%d\">%s</text>\n", 18 + 16 * i, kLegenda[i]);
   }
