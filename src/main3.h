@@ -7,8 +7,9 @@
 // Everything the dialogue needs from the process is given to it: the
 // input and output, the source of random positions and the final wait.
 // So it runs the same at a console and in a test. It flushes its output
-// only when it is about to wait for the user, and stops at once when
-// input ends or output fails.
+// when it is about to wait for the user, when input ends and after the
+// last line (and its output block flushes itself when full), and stops at
+// once when input ends or output fails.
 #ifndef TAD3_MAIN3_H
 #define TAD3_MAIN3_H
 

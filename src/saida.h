@@ -1,7 +1,8 @@
 // The dialogue's output: texts gathered in one 64 KiB block and handed to
 // the writing function it is given (standard output in the program, a
-// text in the tests) only when the dialogue flushes, which it does just
-// before it waits for the user. One write per wait, whatever the device.
+// text in the tests) when the dialogue flushes, which it does just before
+// it waits for the user and when input ends, or when the block is full.
+// One write per wait, whatever the device.
 #ifndef TAD3_SAIDA_H
 #define TAD3_SAIDA_H
 
