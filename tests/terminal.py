@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """tad3 under a pseudo-terminal, as a user at a console meets it.
 
-Usage: terminal.py PROGRAM [--atrasos=STAND_INS] [CASE...]
+Usage: terminal.py PROGRAM [--atrasos=STAND_INS] [--grupo=GROUP] [CASE...]
 
 STAND_INS is the library built from atrasos.cpp; the cases that widen a
-race with it run only when it is given.
+race with it run only when it is given. GROUP runs one group of cases
+(teclas, sinais, paradas, fundo, outros), so that ctest shows each as it
+passes.
 
 The program runs as a shell runs it: in its own process group (alone, or
 under `sh -c` as a script runs it), in the foreground of a terminal whose
@@ -1236,11 +1238,29 @@ def casos(atrasos):
     yield "pipe_sem_bloqueio", caso_pipe_sem_bloqueio
 
 
+# The groups of cases, by the first word of their names.
+GRUPOS = {"teclas": ("tecla",), "sinais": ("sinal", "dois"),
+          "paradas": ("parada", "duas", "tempestade", "enxurrada", "SIGTERM"),
+          "fundo": ("fundo",)}
+
+
+def grupo(nome):
+    primeira = nome.split("_")[0]
+    return next((g for g, palavras in GRUPOS.items() if primeira in palavras), "outros")
+
+
 def main():
     programa, escolhidos = sys.argv[1], sys.argv[2:]
-    atrasos = None
-    if escolhidos and escolhidos[0].startswith("--atrasos="):
-        atrasos = escolhidos.pop(0).split("=", 1)[1]
+    opcoes = {}
+    while escolhidos and escolhidos[0].startswith("--"):
+        chave, valor = escolhidos.pop(0)[2:].split("=", 1)
+        opcoes[chave] = valor
+    atrasos, so_o_grupo = opcoes.get("atrasos"), opcoes.get("grupo")
+    nomes = [c[0] for c in casos(atrasos)]
+    desconhecidos = [n for n in escolhidos if n not in nomes]
+    if desconhecidos or (so_o_grupo and so_o_grupo not in list(GRUPOS) + ["outros"]):
+        print("casos ou grupo desconhecidos: %s" % (desconhecidos or so_o_grupo))
+        return 2
     try:
         m, e = pty.openpty()
         os.close(m)
@@ -1250,7 +1270,7 @@ def main():
         return 77
     falhas = total = 0
     for nome, caso, *argumentos in casos(atrasos):
-        if escolhidos and nome not in escolhidos:
+        if (escolhidos and nome not in escolhidos) or (so_o_grupo and grupo(nome) != so_o_grupo):
             continue
         total += 1
         try:
