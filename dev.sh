@@ -2,7 +2,7 @@
 # The everyday commands:
 #
 #   ./dev.sh run      build tad3 and start it
-#   ./dev.sh test     build everything and run every test
+#   ./dev.sh test     build everything and run every test, one line each
 #   ./dev.sh bench    build the benchmarks and print what the program costs
 #   ./dev.sh figura   draw docs/lista.svg again from the list's own code
 #
@@ -51,8 +51,9 @@ case "${1:-}" in
     scripts/preparar.sh testes </dev/null
     travar
     preset=$([[ -n ${CI:-} ]] && echo ci || echo default)
-    # ctest's lines without the dots that pad them to the longest name.
-    if cmake --workflow --preset "$preset" | sed -u 's/ \.\{2,\} / /; s/  */ /g'; then
+    construir "$preset" all
+    # ctest's lines without the dots and spaces that pad them.
+    if ctest --preset "$preset" | sed -u 's/ \.\{2,\} / /; s/  */ /g'; then
       echo "tad3: todos os testes passaram." >&2
     else
       echo "tad3: algum teste falhou (veja a lista acima). O detalhe de um deles:" >&2
