@@ -22,12 +22,21 @@ gives the terminal its settings back first and still ends it by that
 signal (twice in quick succession, just after a key, with few file
 descriptors left); that stops give the terminal back and a continue
 takes it again, but never in the background, where the whole job stops
-instead and stays stopped; that an orphaned job leaves the shell's
-terminal and keys alone; that a terminal other than the controlling one
+instead and stays stopped (after SIGSTOP too, and when the shell takes
+the terminal back without a word); that stops and continues sent
+microseconds apart end as the last one calls for, the terminal given
+back whenever the job is stopped; that an orphaned job, or one whose
+shell went away, leaves the shell's terminal and keys alone; that a terminal other than the controlling one
 is simply read; that signals ignored or blocked at start stay so; that
 input that does not block is waited for without spinning; and that when
 the final prompt cannot be written the program ends at once. It reads
 Linux's /proc. Given CASE names, only those run.
+
+Every case waits for the state it needs (a stop, raw mode, bytes in the
+input queue) with a generous limit, never a fixed sleep, so that a busy
+machine changes only how often a fault shows, not whether a right
+program passes. A fault of the harness fails its own case; the others
+still run.
 """
 import collections
 import fcntl
