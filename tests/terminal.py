@@ -33,7 +33,8 @@ the final prompt cannot be written the program ends at once. It reads
 Linux's /proc. Given CASE names, only those run.
 
 Every case waits for the state it needs (a stop, raw mode, bytes in the
-input queue) with a generous limit, never a fixed sleep, so that a busy
+input queue) with a generous limit, never sleeping a fixed time and then
+looking, so that a busy
 machine changes only how often a fault shows, not whether a right
 program passes. A fault of the harness fails its own case; the others
 still run.
@@ -498,14 +499,25 @@ def linha_editor(antes):
 
 
 def caso_tecla(programa, contagem, tecla, sinal_entre=None):
-    s = Sessao(programa)
-    try:
-        problemas = []
-        ate_a_espera_final(s, contagem, conferir=(contagem == b"3"))
-        tecla_e_fim(s, tecla, problemas, sinal_entre=sinal_entre)
-        return problemas
-    finally:
-        s.fechar()
+    """One key ends the final wait. A key in pieces is typed 2 ms a piece,
+    well within the wait's 50 ms; but the pty hands each piece to the
+    terminal on the kernel's own time, and tells nobody when, so on a busy
+    machine a piece can come late and rightly be left for the shell. Only
+    that problem, and only for a key in pieces, is tried twice more: a
+    wait that leaves pieces behind does so every time."""
+    vezes = 3 if isinstance(tecla, list) else 1
+    for vez in range(vezes):
+        s = Sessao(programa)
+        try:
+            problemas = []
+            ate_a_espera_final(s, contagem, conferir=(contagem == b"3"))
+            tecla_e_fim(s, tecla, problemas, sinal_entre=sinal_entre)
+        finally:
+            s.fechar()
+        so_a_fila = all("ficaram na fila" in p for p in problemas)
+        if not problemas or not so_a_fila or vez == vezes - 1:
+            return problemas
+    return problemas
 
 
 def caso_saida_redirecionada(programa):
@@ -767,7 +779,7 @@ def caso_orfao(programa, ignorados=(), sinal=None):
         if status not in (0 if sinal is None else -sinal, "recolhido"):
             problemas.append("status %r" % status)
         terminal_como(s, editor, problemas)
-        if s.na_fila() != (1 if sinal is None else 0):
+        if (esperar_fila(s, 1) if sinal is None else s.na_fila()) != (1 if sinal is None else 0):
             problemas.append("a tecla do shell foi lida")
         return problemas
     finally:
