@@ -103,7 +103,7 @@ instalar() {  # instalar PACKAGE...: as root or through sudo
       como_root
     fi
   fi
-  dizer "instalando $* com ${como[*]:+sudo }apt-get; costuma levar de 1 a 3 minutos, conforme a rede"
+  dizer "instalando $* com ${como[*]:+sudo }apt-get; costuma levar de meio minuto a uns poucos minutos, conforme a rede"
   registro=$(mktemp "${TMPDIR:-/tmp}/tad3-instalacao.XXXXXX")
   if ! apt_get update -q || ! apt_get install -y -q --no-install-recommends "$@"; then
     tail -n 15 "$registro" >&2
