@@ -473,7 +473,7 @@ def tecla_e_fim(s, tecla, problemas, eco=b"\r\n", sinal_entre=None):
     for pedaco in tecla[1:]:  # the rest of the key, a piece at a time, well within 50 ms
         time.sleep(0.002)
         if sinal_entre is not None:
-            os.kill(s.pid, sinal_entre)
+            mandar(s.pid, sinal_entre)  # gone already: the piece came late, judged below
             time.sleep(0.002)
         os.write(s.teclado, pedaco)
     status = s.esperar_fim()
