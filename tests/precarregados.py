@@ -14,9 +14,10 @@ WRITE_SHIM makes every write() write at most 100 bytes: the program must
 carry on from where each short write stopped, so the transcript of a
 whole run is the same as with whole writes.
 
-POLL_SHIM makes the final wait's first poll say that the terminal has
-input when it has none, as when another reader took the bytes first: the
-read then finds nothing (EAGAIN, the terminal being non-blocking), and
+POLL_SHIM (espera_forjada, asked for "pronta") makes the final wait's
+first ppoll say that the terminal has input when it has none, as when
+another reader took the bytes first: the read then finds nothing (in raw
+mode it answers 0 bytes at once, even on this non-blocking terminal), and
 the program must go on waiting for a key.
 """
 import os
@@ -47,7 +48,7 @@ def leitura_vazia_na_espera(programa, prontidao):
     until a key really comes."""
     mestre, escravo = pty.openpty()
     os.set_blocking(escravo, False)
-    ambiente = dict(os.environ, LD_PRELOAD=prontidao)
+    ambiente = dict(os.environ, LD_PRELOAD=prontidao, ESPERA_FORJADA="pronta")
     ambiente["ASAN_OPTIONS"] = ambiente.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
     os.write(mestre, b"1\nc\nc\n")
     p = subprocess.Popen([programa], stdin=escravo, stdout=subprocess.PIPE, env=ambiente,

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """tad3 under a pseudo-terminal, as a user at a console meets it.
 
-Usage: terminal.py PROGRAM [--atrasos=STAND_INS] [--grupo=GROUP] [CASE...]
+Usage: terminal.py PROGRAM [--forjada=STAND_INS] [--grupo=GROUP] [CASE...]
 
-STAND_INS is the library built from atrasos.cpp; the cases that widen a
-race with it run only when it is given. GROUP runs one group of cases
+STAND_INS is the library built from espera_forjada.cpp; the cases that
+widen a race with it run only when it is given. GROUP runs one group of cases
 (teclas, sinais, paradas, fundo, outros), so that ctest shows each as it
 passes.
 
@@ -1037,18 +1037,19 @@ def caso_tecla_repetida(programa):
         s.fechar()
 
 
-def com_atrasos(atrasos, o_que):
-    """The environment that preloads the stand-ins of `atrasos` and has
-    them slow `o_que` (see atrasos.cpp)."""
-    return {"LD_PRELOAD": atrasos, "ATRASOS": o_que, "ASAN_OPTIONS": "verify_asan_link_order=0"}
+def com_forjada(forjada, o_que):
+    """The environment that preloads the stand-ins of `forjada` and has
+    them do `o_que` (see espera_forjada.cpp)."""
+    return {"LD_PRELOAD": forjada, "ESPERA_FORJADA": o_que,
+            "ASAN_OPTIONS": "verify_asan_link_order=0"}
 
 
-def caso_parada_antes_da_espera(programa, atrasos):
+def caso_parada_antes_da_espera(programa, forjada):
     """A Ctrl-Z that lands just before the wait lets signals in (held
-    200 ms there by the preloaded `atrasos`), then bg: the program must
+    200 ms there by the preloaded `forjada`), then bg: the program must
     still read at once in the background and stop, not wait running in
     the background for a key."""
-    s = Sessao(programa, ambiente=com_atrasos(atrasos, "espera"))
+    s = Sessao(programa, ambiente=com_forjada(forjada, "atrasada"))
     try:
         para_o_fundo(s)
         relato = s.mudanca(10)
@@ -1185,7 +1186,7 @@ def sinais_que_terminam():
     return sinais
 
 
-def casos(atrasos):
+def casos(forjada):
     teclas = [
         ("comum", b"3", b"x"),  # this one also checks that every prompt waits
         ("ctrl_c", b"1", b"\x03"),
@@ -1225,8 +1226,8 @@ def casos(atrasos):
     yield "duas_paradas_SIGSTOP", caso_parada, signal.SIGSTOP, (), 2
     yield "tempestade_de_SIGTSTP_e_SIGCONT", caso_tempestade
     yield "SIGTERM_com_o_trabalho_parado", caso_term_com_o_trabalho_parado
-    if atrasos:
-        lento = com_atrasos(atrasos, "tcsetattr")
+    if forjada:
+        lento = com_forjada(forjada, "lenta")
         yield "tempestade_com_tcsetattr_lento", caso_tempestade, 40, lento
         yield "SIGTERM_com_o_trabalho_parado_e_tcsetattr_lento", caso_term_com_o_trabalho_parado, 15, lento
     yield "enxurrada_de_SIGCONT_SIGCHLD_SIGURG_SIGWINCH", caso_enxurrada
@@ -1239,8 +1240,8 @@ def casos(atrasos):
     yield "fundo_SIGCONT_e_SIGTSTP_juntos", caso_fundo, (), False, 50
     yield "fundo_depois_de_SIGSTOP", caso_fundo, (), False, 0, False, signal.SIGSTOP
     yield "fundo_fg_e_o_shell_retoma_o_terminal", caso_fg_e_terminal_retomado
-    if atrasos:
-        yield "parada_logo_antes_da_espera_e_bg", caso_parada_antes_da_espera, atrasos
+    if forjada:
+        yield "parada_logo_antes_da_espera_e_bg", caso_parada_antes_da_espera, forjada
     yield "fundo_com_SIGTTIN_ignorado", caso_fundo_sem_ttin
     yield "fundo_com_SIGTTIN_bloqueado_so_no_programa", caso_fundo_sem_ttin, True
     yield "orfao_no_fundo", caso_orfao
@@ -1276,8 +1277,8 @@ def main():
     while escolhidos and escolhidos[0].startswith("--"):
         chave, valor = escolhidos.pop(0)[2:].split("=", 1)
         opcoes[chave] = valor
-    atrasos, so_o_grupo = opcoes.get("atrasos"), opcoes.get("grupo")
-    nomes = [c[0] for c in casos(atrasos)]
+    forjada, so_o_grupo = opcoes.get("forjada"), opcoes.get("grupo")
+    nomes = [c[0] for c in casos(forjada)]
     desconhecidos = [n for n in escolhidos if n not in nomes]
     if desconhecidos or (so_o_grupo and so_o_grupo not in list(GRUPOS) + ["outros"]):
         print("casos ou grupo desconhecidos: %s" % (desconhecidos or so_o_grupo))
@@ -1290,7 +1291,7 @@ def main():
         print("sem pseudo-terminal aqui (%s): nada a testar" % erro)
         return 77
     falhas = total = 0
-    for nome, caso, *argumentos in casos(atrasos):
+    for nome, caso, *argumentos in casos(forjada):
         if (escolhidos and nome not in escolhidos) or (so_o_grupo and grupo(nome) != so_o_grupo):
             continue
         total += 1
