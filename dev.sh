@@ -56,8 +56,10 @@ case "${1:-}" in
     if ctest --preset "$preset" | sed -u 's/ \.\{2,\} / /; s/  */ /g'; then
       echo "tad3: todos os testes passaram." >&2
     else
-      echo "tad3: algum teste falhou (veja a lista acima). O detalhe de um deles:" >&2
-      echo "  ctest --test-dir build/$preset --output-on-failure -R 'NOME'" >&2
+      echo "tad3: algum teste falhou. Para ver o detalhe de cada um:" >&2
+      while IFS=: read -r _ nome; do
+        echo "  ctest --test-dir build/$preset --output-on-failure -R '^$nome\$'" >&2
+      done <"build/$preset/Testing/Temporary/LastTestsFailed.log" || true
       exit 1
     fi
     ;;
