@@ -593,8 +593,8 @@ def caso_parada(programa, sinal, ignorados=(), vezes=1, bloqueados=()):
         problemas = []
         for vez in range(1, vezes + 1):
             os.kill(s.pid, sinal)
-            relato = s.mudanca(10)
-            if relato != "parou %d" % sinal:
+            parou, relato = parou_por(s, sinal)
+            if not parou:
                 return ["parada %d: nao parou: %r" % (vez, relato)]
             if sinal != signal.SIGSTOP:
                 terminal_devolvido(s, problemas, "na parada %d" % vez)
@@ -614,8 +614,8 @@ def para_o_fundo(s, sinal=signal.SIGTSTP):
     job in the background (bg). Answers those settings."""
     ate_a_espera_final(s, b"1")
     os.killpg(s.pid, sinal)
-    relato = s.mudanca(10)
-    if relato != "parou %d" % sinal:
+    parou, relato = parou_por(s, sinal)
+    if not parou:
         raise Falha("nao parou: %r" % relato)
     s.comandar("tomar")
     editor = linha_editor(s.antes)
@@ -642,8 +642,8 @@ def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frent
     try:
         editor = para_o_fundo(s, parada)
         problemas = []
-        relato = s.mudanca(10)
-        if relato != "parou %d" % signal.SIGTTIN:
+        parou, relato = parou_por(s, signal.SIGTTIN)
+        if not parou:
             return ["no fundo o trabalho nao parou: %r" % relato]
         terminal_como(s, editor, problemas, "no fundo")
         s.digitar(b"x")
@@ -659,16 +659,14 @@ def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frent
             if s.status is not None or not parado(s.pid):
                 return ["depois de CONT e TSTP %d vezes nao ficou parado: status %r"
                         % (vez, s.status)]
-        s.comandar("fg")
-        esperar_crua(s)
+        fg(s)
         if ttin_na_frente:
             os.kill(s.pid, signal.SIGTTIN)
-            relato = s.mudanca(10)
-            if relato != "parou %d" % signal.SIGTTIN:
+            parou, relato = parou_por(s, signal.SIGTTIN)
+            if not parou:
                 return ["na frente, com SIGTTIN, nao parou: %r" % relato]
             terminal_devolvido(s, problemas, "parado por SIGTTIN")
-            s.comandar("fg")
-            esperar_crua(s)
+            fg(s)
         tecla_e_fim(s, b"x", problemas)
         return problemas
     finally:
@@ -683,6 +681,20 @@ def estado(pid):
             return f.read().rsplit(")", 1)[1].split()[0]
     except (FileNotFoundError, ProcessLookupError):
         return None
+
+
+def parou_por(s, sinal):
+    """Whether the job's next change (within 10 s) is a stop by `sinal`,
+    and what the leader reported."""
+    relato = s.mudanca(10)
+    return relato == "parou %d" % sinal, relato
+
+
+def fg(s):
+    """Brings the job to the foreground, as fg, and waits until it holds
+    the terminal again."""
+    s.comandar("fg")
+    esperar_crua(s)
 
 
 def parado(pid, limite=10.0):
@@ -990,23 +1002,21 @@ def caso_fg_e_terminal_retomado(programa):
     s = Sessao(programa)
     try:
         editor = para_o_fundo(s)
-        relato = s.mudanca(10)
-        if relato != "parou %d" % signal.SIGTTIN:
+        parou, relato = parou_por(s, signal.SIGTTIN)
+        if not parou:
             return ["no fundo o trabalho nao parou: %r" % relato]
-        s.comandar("fg")
-        esperar_crua(s)
+        fg(s)
         s.comandar("tomar")
         termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
         s.digitar(b"x")
         problemas = []
         if esperar_fila(s, 1) != 1:
             problemas.append("a tecla do shell foi lida")
-        relato = s.mudanca(10)
-        if relato != "parou %d" % signal.SIGTTIN:
+        parou, relato = parou_por(s, signal.SIGTTIN)
+        if not parou:
             return problemas + ["nao parou como quem le no fundo: %r" % relato]
         termios.tcflush(s.escravo, termios.TCIFLUSH)  # the shell's editor reads it
-        s.comandar("fg")
-        esperar_crua(s)
+        fg(s)
         tecla_e_fim(s, b"x", problemas)
         return problemas
     finally:
@@ -1052,8 +1062,8 @@ def caso_parada_antes_da_espera(programa, forjada):
     s = Sessao(programa, ambiente=com_forjada(forjada, "atrasada"))
     try:
         para_o_fundo(s)
-        relato = s.mudanca(10)
-        if relato != "parou %d" % signal.SIGTTIN:
+        parou, relato = parou_por(s, signal.SIGTTIN)
+        if not parou:
             return ["no fundo o trabalho nao parou: %r" % relato]
         return []
     finally:
