@@ -1,75 +1,80 @@
 // Draws docs/lista.svg, a picture of the list's array through what the
-// program does to it: an insertion (the bisection that finds the place,
-// the one-step tie-break with the left neighbour, acting here, as the
-// inserted text is a case-variant that sorts first under the exact
-// comparison; the tail moved to the next slot, one row down), the search
-// for "Teste de TADs" with busbin, and a removal, which moves the tail one
-// row up and leaves a stale copy behind the list. Colour always comes
-// with a mark, so the picture reads in grey too. Everything shown comes from the
-// real Lista: this program links tad3.cpp with a comparison of its own
-// that notes which slot each comparison looked at, so the picture cannot
-// drift from the code. Its texts are in Portuguese, as the program's are.
+// program does to it: an insertion as a run makes it (the walk from the
+// end, which compares the new text with one element after another and
+// moves each that sorts after it one slot on, one row down), the one-step
+// tie-break with the left neighbour, shown apart on a copy of the list (the
+// program's own phrases never tie), the binary search for "Teste de TADs"
+// with busbin, and a removal, which moves the tail one row up, hands the
+// removed element back and leaves a stale copy behind the list. Colour
+// always comes with a mark, so the picture reads in grey too.
+//
+// The lists are the real Lista's: every column shows its array as its own
+// operations left it. The comparisons and the search's ranges beside them
+// are worked out here from the array and the steps the picture shows, and
+// checked against what the list's operations did, so that the picture
+// stays the same for any correct list and cannot drift from this one. Its
+// texts are in Portuguese, as the program's are.
 //
 //   ./dev.sh figura    draws it again (a test checks the committed one)
-#include <strings.h>
-
-#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "comparacao.h"
 #include "gerador.h"
 #include "tad3.h"
 
 namespace {
 
-// A comparison with a slot of the list: which slot, and the sign of the
-// answer (the searched text against the slot's).
-struct Sonda {
-  const char* slot;
-  int ordem;
-};
+// A comparison with a slot: its position and what it found, as a mark
+// ("&lt;", "=", "&gt;", or a longer word for the exact comparison).
+using Sonda = std::pair<int, std::string>;
 
-// The comparisons made, in order. The one datum here outside any object,
-// as the comparison that notes them is a free function.
-std::vector<Sonda> feitas;
+std::string sinal(int ordem) { return ordem < 0 ? "&lt;" : ordem > 0 ? "&gt;" : "="; }
 
-// Runs `operacao` and answers the slots it compared with, as positions,
-// each with its sign.
-template <typename Operacao>
-std::vector<std::pair<int, int>> sondas(const Lista& lista, Operacao operacao) {
-  feitas.clear();
-  operacao();
-  std::vector<std::pair<int, int>> v;
-  for (const Sonda& f : feitas) {
-    v.emplace_back(static_cast<int>((f.slot - lista.A[0].info) / sizeof(elem)), f.ordem);
+// The comparisons of Inserir(x) on `lista` as it is before the call: the
+// walk from the end looks at A[nelem - 1], A[nelem - 2], ... while x sorts
+// before them; then, when the last one looked at equals x ignoring case,
+// the tie-break looks at it once more, exactly (strcmp). Answers them and
+// where x goes.
+std::pair<std::vector<Sonda>, int> passos_de_inserir(Lista& lista, elem* x) {
+  std::vector<Sonda> v;
+  int i = lista.Tamanho();
+  int ordem = -1;
+  while (i > 0 && (ordem = x->compara(&lista.A[i - 1])) < 0) {
+    v.emplace_back(i - 1, sinal(ordem));
+    --i;
   }
-  return v;
+  if (i > 0) v.emplace_back(i - 1, sinal(ordem));
+  if (i > 0 && ordem == 0) {
+    const bool menor = std::strcmp(x->info, lista.A[i - 1].info) < 0;
+    v.emplace_back(i - 1, menor ? "s&lt;" : "s&#8805;");
+    if (menor) --i;
+  }
+  return {v, i};
 }
 
-// The slots that a bisection still looks at before each of its
-// comparisons, first to last slot: all of them at first; then a slot that
-// sorts after the searched text rules out itself and every slot behind it,
-// and one that does not, itself and every slot before it. Each comparison
-// must fall inside its range, or the picture would lie.
-std::vector<std::pair<int, int>> faixas(const std::vector<std::pair<int, int>>& sondas, int n) {
-  std::vector<std::pair<int, int>> v;
-  int primeiro = 0;
-  int ultimo = n - 1;
-  for (const auto& [posicao, ordem] : sondas) {
-    assert(posicao >= primeiro && posicao <= ultimo);
-    v.emplace_back(primeiro, ultimo);
+// The comparisons of busbin(0, Fim(), x) and the range each one looks in.
+void passos_de_busbin(Lista& lista, elem* x, std::vector<Sonda>& sondas,
+                      std::vector<std::pair<int, int>>& faixas) {
+  int ini = 0;
+  int fim = lista.Fim();
+  while (ini <= fim) {
+    const int med = (ini + fim) / 2;
+    const int ordem = x->compara(&lista.A[med]);
+    sondas.emplace_back(med, sinal(ordem));
+    faixas.emplace_back(ini, fim);
+    if (ordem == 0 || ini == fim) return;
     if (ordem < 0) {
-      ultimo = posicao - 1;
+      fim = med - 1;
     } else {
-      primeiro = posicao + 1;
+      ini = med + 1;
     }
   }
-  return v;
 }
 
 // The list's slots as one column of the picture.
@@ -77,12 +82,13 @@ struct Coluna {
   std::string titulo;
   std::vector<std::string> textos;          // the elements, A[0] .. A[nelem - 1]
   std::string velho;                        // a stale copy in A[nelem], if shown
-  std::vector<std::pair<int, int>> sondas;  // position and sign, in order
-  std::vector<std::pair<int, int>> faixas;  // the bisection's ranges, in order
+  std::vector<Sonda> sondas;                // the comparisons, in order
+  std::vector<std::pair<int, int>> faixas;  // the search's ranges, in order
   int destaque = -1;                        // the slot just written or found
   int movidos_de = -1;                      // the first slot whose element moved
   int movidos_ate = -1;                     // one past the last one
   const char* sentido = "";                 // the moved elements' mark: the way they went
+  std::string fora;                         // x, outside the list: inserted or removed
   std::vector<std::string> notas;           // lines below the column
 };
 
@@ -92,8 +98,9 @@ constexpr int kAltura = 24;
 constexpr int kTopo = 150;
 constexpr int kLinhas = 12;
 constexpr int kPasso = 12;  // between the bars of two ranges
+constexpr int kColunas = 5;
 
-Coluna coluna(const std::string& titulo, const Lista& lista) {
+Coluna coluna(const std::string& titulo, Lista& lista) {
   Coluna c;
   c.titulo = titulo;
   for (int i = 0; i < lista.Tamanho(); ++i) c.textos.emplace_back(lista.A[i].info);
@@ -105,12 +112,8 @@ Coluna coluna(const std::string& titulo, const Lista& lista) {
 std::vector<std::string> marcas(const Coluna& c) {
   std::vector<std::string> m(kLinhas);
   for (std::size_t n = 0; n < c.sondas.size(); ++n) {
-    const int ordem = c.sondas[n].second;
     std::string& marca = m[static_cast<std::size_t>(c.sondas[n].first)];
-    marca += (marca.empty() ? "" : " ") + std::to_string(n + 1) +
-             (ordem < 0   ? "&lt;"
-              : ordem > 0 ? "&gt;"
-                          : "=");
+    marca += (marca.empty() ? "" : " ") + std::to_string(n + 1) + c.sondas[n].second;
   }
   return m;
 }
@@ -169,6 +172,13 @@ void desenhar(const Coluna& c, int x) {
   }
   desenhar_faixas(c, x);
   int y = kTopo + kLinhas * kAltura + 20;
+  if (!c.fora.empty()) {  // x, in a box of its own below the slots
+    std::printf("<text x=\"%d\" y=\"%d\" class=\"i\">x</text>\n", x + 28, y + 10);
+    std::printf("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" class=\"x\"/>\n", x + 34,
+                y - 6, kCaixa, kAltura);
+    std::printf("<text x=\"%d\" y=\"%d\">%s</text>\n", x + 40, y + 10, c.fora.c_str());
+    y += kAltura + 14;
+  }
   for (const std::string& nota : c.notas) {
     std::printf("<text x=\"%d\" y=\"%d\" class=\"n\">%s</text>\n", x + 4, y, nota.c_str());
     y += 17;
@@ -177,98 +187,115 @@ void desenhar(const Coluna& c, int x) {
 
 // The legend above the columns, one line each.
 constexpr const char* kLegenda[] = {
-    "O vetor A de uma Lista: as posições 0 a 11 das suas 101. Os textos ficam em ordem "
-    "crescente, sem distinguir",
-    "maiúsculas de minúsculas (NLYmi vem antes de nnuLY). As posições contam a partir de 0, "
-    "como no código; o diálogo",
-    "mostra a posição + 1 (a resposta 8 de Localizar aparece como \"esta na posicao 9\").",
-    "Ao lado de cada posição: as comparações feitas com ela, numeradas na ordem, e se o texto "
-    "procurado vem antes (&lt;),",
-    "é igual (=) ou vem depois (&gt;). Barras: as posições que a bisseção ainda examina antes "
-    "da comparação de mesmo número.",
+    "O vetor A de uma Lista: as posições 0 a 11 das suas 101. Os textos ficam em ordem crescente, "
+    "sem distinguir maiúsculas de minúsculas",
+    "(NLYmi vem antes de nnuLY). As posições contam a partir de 0, como no código; o diálogo "
+    "mostra a posição + 1 (a resposta %d de",
+    "Localizar aparece como \"esta na posicao %d\").",
+    "Ao lado de cada posição: as comparações feitas com ela, numeradas na ordem, e se x vem antes "
+    "(&lt;), é igual (=) ou vem depois (&gt;);",
+    "s&lt; é a comparação exata (strcmp) do desempate. Barras: as posições que a busca binária "
+    "ainda examina antes da comparação de mesmo número.",
     "&#9670; verde: o elemento escrito ou encontrado. &#8595; ou &#8593; azul: os elementos que "
-    "desceram ou subiram uma linha.",
+    "desceram ou subiram uma linha. x: o elemento que entra ou sai.",
     "&#215; tracejada: uma cópia antiga, fora da lista. Cinza: posições fora da lista.",
 };
 
-}  // namespace
-
-// The comparison that the list's code calls, noting the slot it looks at
-// (its second text is always the list's).
-int comparar_sem_caixa(const char* a, const char* b) {
-  const int ordem = strcasecmp(a, b);
-  feitas.push_back({b, ordem});
-  return ordem;
+// The notes of an insertion's column: what each comparison of the walk
+// and of the tie-break decided.
+void anotar_insercao(Coluna& c, int lugar) {
+  const int n = static_cast<int>(c.sondas.size());
+  int passou = 0;
+  while (passou < n && c.sondas[static_cast<std::size_t>(passou)].second == "&lt;") ++passou;
+  if (passou > 0) {
+    c.notas.push_back((passou == 1 ? std::string("1") : "1 a " + std::to_string(passou)) +
+                      ": x vem antes; o elemento");
+    c.notas.push_back("passa uma posição para a frente");
+  }
+  if (passou < n) {
+    c.notas.push_back(std::to_string(passou + 1) + ": " +
+                      (c.sondas[static_cast<std::size_t>(passou)].second == "="
+                           ? "igual sem distinguir maiúsculas"
+                           : "x vem depois: o laço para"));
+  }
+  if (passou + 1 < n) {
+    c.notas.push_back(std::to_string(passou + 2) + ": desempate: no strcmp, x é");
+    c.notas.push_back("menor: o vizinho também passa");
+    c.notas.push_back("para a frente");
+  }
+  c.notas.push_back("x vai para A[" + std::to_string(lugar) + "]");
 }
 
+// Inserir(x) on `lista`: the column before it, with the comparisons, and
+// the column after it. The list must put x where the steps shown do.
+std::pair<Coluna, Coluna> inserir(Lista& lista, elem* x, const std::string& titulo,
+                                  const std::string& titulo_depois) {
+  Coluna antes = coluna(titulo, lista);
+  int lugar = -1;
+  std::tie(antes.sondas, lugar) = passos_de_inserir(lista, x);
+  antes.fora = x->info;
+  anotar_insercao(antes, lugar);
+  [[maybe_unused]] const int tamanho = lista.Tamanho();
+  [[maybe_unused]] const bool inseriu = lista.Inserir(x);
+  assert(inseriu && lista.Tamanho() == tamanho + 1 && std::strcmp(lista.A[lugar].info, x->info) == 0);
+  Coluna depois = coluna(titulo_depois, lista);
+  depois.destaque = lugar;
+  depois.movidos_de = lugar + 1;
+  depois.movidos_ate = lista.Tamanho();
+  depois.sentido = "&#8595;";
+  return {antes, depois};
+}
+
+}  // namespace
+
 int main() {
-  // The list as the program has it after ten insertions, and the next
-  // phrase of the sequence.
+  // The list as a run has it after ten insertions, and the eleventh
+  // phrase, which the run inserts next.
   Lista lista;
   elem frase;
   std::snprintf(frase.info, sizeof frase.info, "%s", "Teste de TADs");
-  const elem ini = frase;
+  elem ini = frase;
   lista.Inserir(&frase);
   while (lista.Tamanho() < 10) {
     gerar(&frase, 13);
     lista.Inserir(&frase);
   }
-  // x: a phrase of the list in capitals, which equals it ignoring case
-  // and sorts first under the exact comparison, so that the tie-break acts.
-  // (The program's own phrases never do: they differ even ignoring case.)
-  constexpr int kVariante = 4;
-  for (int i = 0; i < 13; ++i) {
-    frase.info[i] =
-        static_cast<char>(toupper(static_cast<unsigned char>(lista.A[kVariante].info[i])));
-  }
-  frase.info[13] = '\0';
+  gerar(&frase, 13);
 
-  // The insertion: its first comparisons are lugar's bisection, and the
-  // one after them, if any, is the tie-break's look at the left neighbour.
-  Coluna antes = coluna("1. Inserir(x)", lista);
-  int lugar_de_x = -1;
-  const auto bissecao = sondas(lista, [&] { lugar_de_x = lista.lugar(&frase); });
-  antes.faixas = faixas(bissecao, lista.Tamanho());
-  antes.sondas = sondas(lista, [&] { lista.Inserir(&frase); });
-  assert(antes.sondas.size() >= bissecao.size() &&
-         std::equal(bissecao.begin(), bissecao.end(), antes.sondas.begin()));
-  antes.notas.push_back("x (inserido) = " + std::string(frase.info));
-  antes.notas.push_back("1 a " + std::to_string(bissecao.size()) + ": a bisseção (lugar) dá " +
-                        std::to_string(lugar_de_x));
-  assert(antes.sondas.size() == bissecao.size() + 1);
-  const auto [vizinho, ordem] = antes.sondas.back();
-  assert(ordem == 0);
-  antes.notas.push_back(std::to_string(antes.sondas.size()) + ": desempate com A[" +
-                        std::to_string(vizinho) + "], o vizinho");
-  antes.notas.push_back("da esquerda: igual a x sem distinguir");
-  antes.notas.push_back("maiúsculas, mas x é menor no");
-  antes.notas.push_back("strcmp: x vai para antes dele");
-  Coluna depois = coluna("2. depois de Inserir", lista);
-  for (int i = 0; i < lista.Tamanho(); ++i) {
-    if (std::string(lista.A[i].info) == frase.info) depois.destaque = i;
+  // The tie-break, on a copy: a phrase of the list in capitals equals it
+  // ignoring case and is smaller under strcmp. The program's own phrases
+  // never tie: they differ even ignoring case.
+  Lista copia = lista;
+  elem variante = ini;
+  for (char* c = variante.info; *c != '\0'; ++c) {
+    *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   }
-  assert(depois.destaque == vizinho);
-  depois.movidos_de = depois.destaque + 1;
-  depois.movidos_ate = lista.Tamanho();
-  depois.sentido = "&#8595;";
-  depois.notas.push_back("x entrou em A[" + std::to_string(depois.destaque) + "], antes da");
-  depois.notas.push_back("variante que já estava lá");
 
-  Coluna busca = coluna("3. Localizar(ini)", lista);
-  busca.sondas = sondas(lista, [&] { busca.destaque = lista.Localizar(&ini); });
-  busca.faixas = faixas(busca.sondas, lista.Tamanho());
-  busca.notas.push_back("ini = " + std::string(ini.info));
+  auto [antes, depois] = inserir(lista, &frase, "1. Inserir(x)", "2. depois de Inserir");
+  depois.notas.push_back("x entrou em A[" + std::to_string(depois.destaque) + "]; os de trás");
+  depois.notas.push_back("desceram uma linha");
+
+  auto empate = inserir(copia, &variante, "3. desempate (outra lista)", "").first;
+  empate.notas.insert(empate.notas.begin() + 1, "(uma cópia da lista da coluna 1)");
+
+  Coluna busca = coluna("4. Localizar(ini)", lista);
+  passos_de_busbin(lista, &ini, busca.sondas, busca.faixas);
+  busca.destaque = lista.Localizar(&ini);
+  assert(busca.destaque == busca.sondas.back().first && busca.sondas.back().second == "=");
+  busca.fora = ini.info;
+  busca.notas.push_back("busca binária: busbin(0, " + std::to_string(lista.Fim()) + ", x)");
   busca.notas.push_back("resposta: " + std::to_string(busca.destaque));
   busca.notas.push_back("(no diálogo: posição " + std::to_string(busca.destaque + 1) + ")");
 
   constexpr int p = 2;
   const elem removido = lista.Remover(p);
-  Coluna remocao = coluna("4. depois de Remover(2)", lista);
+  Coluna remocao = coluna("5. depois de Remover(2)", lista);
   remocao.movidos_de = p;
   remocao.movidos_ate = lista.Tamanho();
   remocao.sentido = "&#8593;";
   remocao.velho = lista.A[lista.nelem].info;
-  remocao.notas.push_back("devolve: " + std::string(removido.info));
+  remocao.fora = removido.info;
+  remocao.notas.push_back("x: o que saiu de A[2], devolvido");
   remocao.notas.push_back("A[" + std::to_string(lista.nelem) + "]: cópia antiga, fora");
   remocao.notas.push_back("da lista");
 
@@ -280,16 +307,18 @@ int main() {
       "font-weight:bold}.n{fill:#333}.m{fill:#333;font-weight:bold}.v{fill:#999}.livre{fill:#"
       "f4f4f4;"
       "stroke:#ccc}.velho{fill:#e4e4e4;stroke:#bbb;stroke-dasharray:4 2}"
-      ".ocupado{fill:#fff;stroke:#888}.novo{fill:#c8f0c8;stroke:#2a2}"
+      ".ocupado{fill:#fff;stroke:#888}.novo{fill:#c8f0c8;stroke:#2a2}.x{fill:#fff6d8;stroke:#b35900}"
       ".movido{fill:#dde8ff;stroke:#69c}.faixa{stroke:#b35900;stroke-width:2}.p{fill:#b35900;font-"
       "size:12px;font-weight:bold;text-anchor:start}</style>\n"
       "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
-      4 * kLargura + 10, kTopo + kLinhas * kAltura + 130);
+      kColunas * kLargura + 10, kTopo + kLinhas * kAltura + 200);
   for (int i = 0; i < linhas_da_legenda; ++i) {
-    std::printf("<text x=\"10\" y=\"%d\">%s</text>\n", 18 + 16 * i, kLegenda[i]);
+    std::printf("<text x=\"10\" y=\"%d\">", 18 + 16 * i);
+    std::printf(kLegenda[i], busca.destaque, busca.destaque + 1);  // NOLINT: the legend's own formats
+    std::printf("</text>\n");
   }
   int x = 10;
-  for (const Coluna* c : {&antes, &depois, &busca, &remocao}) {
+  for (const Coluna* c : {&antes, &depois, &empate, &busca, &remocao}) {
     desenhar(*c, x);
     x += kLargura;
   }

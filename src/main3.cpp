@@ -11,7 +11,7 @@
 
 namespace {
 
-// Every text of the dialogue.
+// Todos os textos do diálogo.
 constexpr char kPedeContagem[] = "Digite o numero de elementos desejado para a lista: ";
 constexpr char kConfirma[] = "\nDigite \"C\" para continuar: ";
 constexpr char kFimDaExecucao[] = "\n\aFim da execucao!";
@@ -30,9 +30,9 @@ constexpr char kComChance[] = "\nCom chance de ";
 constexpr char kAcertou[] = "% o programa acertou que a posicao da string inicial e' ";
 constexpr char kDentreOs[] = "\ndentre os ";
 constexpr char kElementos[] = " elementos existentes!\n";
-// What the command interpreter's "pause" says on a Portuguese Windows;
-// the program writes it itself on every platform, so that the whole
-// dialogue is in one language and the same everywhere.
+// O que o "pause" do interpretador de comandos diz num Windows em
+// português; o programa escreve esse texto ele mesmo, em toda plataforma,
+// para que o diálogo inteiro fique numa língua só e igual em todo lugar.
 constexpr char kPressione[] = "Pressione qualquer tecla para continuar. . . ";
 
 bool aceita(const char (&aux)[kResposta + 1], int tamanho) {
@@ -47,12 +47,12 @@ Dialogo::Dialogo(Entrada& in, Saida& out, Sorteio sorteio, EsperaFinal espera)
     : in_(in), out_(out), sorteio_(std::move(sorteio)), espera_(std::move(espera)) {}
 
 Desfecho Dialogo::executar() {
-  // The run's four objects are allocated at start, to show an abstract
-  // data type's whole life: made on the heap, used, released. The list
-  // is a large value (about 5 KiB) that is never copied; the three
-  // elements are its working phrase, the searched-for phrase and the
-  // receiver of removed phrases. All are released before the final wait,
-  // so the run holds nothing while it waits for the last key.
+  // Os quatro objetos da execução são alocados no começo, para mostrar a
+  // vida inteira de um TAD: criado no heap, usado, liberado. A lista é um
+  // valor grande (uns 5 KiB) que nunca é copiado; os três elementos são a
+  // frase de trabalho, a frase procurada e o que recebe as frases
+  // removidas. Todos são liberados antes da espera final, para que a
+  // execução não segure nada enquanto espera a última tecla.
   auto teste = std::make_unique<Lista>();
   auto str = std::make_unique<elem>();
   auto ini = std::make_unique<elem>();
@@ -105,8 +105,9 @@ Dialogo::Parada Dialogo::confirmar() {
   }
 }
 
-// An early end: writes `mensagem`, runs the confirm prompt, and the run
-// ends as `desfecho` says (unless output fails or input ends meanwhile).
+// Uma saída antecipada: escreve `mensagem`, faz a pergunta de confirmação,
+// e a execução termina como `desfecho` diz (a não ser que a saída falhe ou
+// a entrada acabe no meio).
 Desfecho Dialogo::sair(const char* mensagem, Desfecho desfecho) {
   out_ << mensagem;
   if (auto parada = confirmar()) return *parada;
@@ -119,13 +120,13 @@ Desfecho Dialogo::fim_da_entrada() {
   return Desfecho::fim_da_entrada;
 }
 
-Dialogo::Parada Dialogo::fase_insercao(Lista* teste, elem* str, const elem* ini, int n) {
+Dialogo::Parada Dialogo::fase_insercao(Lista* teste, elem* str, elem* ini, int n) {
   const int l = static_cast<int>(std::strlen(str->info));
   int j = 1;
   while (teste->Tamanho() < n && !teste->Lista_cheia()) {
     gerar(str, l);
     out_ << kListaDeFrases;
-    teste->Imprimir(out_);
+    imprimir(teste);
     if (auto parada = confirmar()) return parada;
     out_ << "\n";
     if (!teste->Inserir(str)) return sair(kErroNaInsercao, Desfecho::insercao_recusada);
@@ -134,13 +135,13 @@ Dialogo::Parada Dialogo::fase_insercao(Lista* teste, elem* str, const elem* ini,
     ++j;
   }
   out_ << kInsercaoFinalizada << (j < n ? kListaCheia : "") << ":\n";
-  teste->Imprimir(out_);
+  imprimir(teste);
   if (auto parada = confirmar()) return parada;
   out_ << "\n";
   return std::nullopt;
 }
 
-Dialogo::Parada Dialogo::fase_remocao(Lista* teste, const elem* ini, elem* x) {
+Dialogo::Parada Dialogo::fase_remocao(Lista* teste, elem* ini, elem* x) {
   out_ << kRemocaoInicializada;
   while (!teste->Lista_vazia()) {
     const int r = sortear(teste->Tamanho());
@@ -150,11 +151,18 @@ Dialogo::Parada Dialogo::fase_remocao(Lista* teste, const elem* ini, elem* x) {
     }
     *x = teste->Remover(r);
     out_ << kFoiRemovida << x->info << "\n" << kListaDeFrases;
-    teste->Imprimir(out_);
+    imprimir(teste);
     if (auto parada = confirmar()) return parada;
     out_ << "\n";
   }
   return std::nullopt;
+}
+
+// Escreve o que teste->Imprimir() escreve (cada texto e uma quebra de
+// linha, da posição 0 a Fim()), mas na saída do diálogo, que junta o texto
+// num bloco até a próxima espera. Usa só a interface da lista.
+void Dialogo::imprimir(Lista* teste) {
+  for (int i = 0; i <= teste->Fim(); ++i) out_ << teste->Buscar(i)->info << "\n";
 }
 
 void Dialogo::anunciar(int r, int tamanho) {
@@ -163,8 +171,8 @@ void Dialogo::anunciar(int r, int tamanho) {
   out_ << kComChance << chance << kAcertou << r + 1 << kDentreOs << tamanho << kElementos;
 }
 
-// The prompt is written and seen before the wait starts; when it cannot
-// be written, nobody would see it, so the run ends at once.
+// O aviso é escrito, e aparece, antes de a espera começar; quando ele não
+// pode ser escrito, ninguém o veria, e a execução termina na hora.
 Desfecho Dialogo::esperar_tecla() {
   out_ << kPressione;
   if (auto parada = descarregar()) return *parada;

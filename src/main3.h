@@ -1,15 +1,15 @@
-// The dialogue of tad3: it asks how many phrases the list should hold,
-// fills a sorted list with phrases derived from "Teste de TADs", reporting
-// after each insertion where that phrase stands, then guesses its position
-// by random draws, removing each phrase it misses, and ends with a wait
-// for one key.
+// O diálogo do tad3: pergunta quantas frases a lista deve ter, enche uma
+// lista ordenada com frases geradas a partir de "Teste de TADs", dizendo
+// depois de cada inserção em que posição essa frase está, depois tenta
+// adivinhar a posição dela por sorteio, removendo cada frase sorteada que
+// não é ela, e termina esperando uma tecla.
 //
-// Everything the dialogue needs from the process is given to it: the
-// input and output, the source of random positions and the final wait.
-// So it runs the same at a console and in a test. It flushes its output
-// when it is about to wait for the user, when input ends and after the
-// last line (and its output block flushes itself when full), and stops at
-// once when input ends or output fails.
+// Tudo o que o diálogo precisa do processo é passado para ele: a entrada
+// e a saída, a fonte de posições sorteadas e a espera final. Assim ele
+// roda igual no terminal e num teste. Ele descarrega a saída quando vai
+// esperar o usuário, quando a entrada acaba e depois da última linha (e o
+// bloco da saída se descarrega sozinho quando enche), e para na hora
+// quando a entrada acaba ou a saída falha.
 #ifndef TAD3_MAIN3_H
 #define TAD3_MAIN3_H
 
@@ -21,46 +21,48 @@
 #include "sorteio.h"
 #include "tad3.h"
 
-// How a run of the dialogue ended.
+// Como uma execução do diálogo terminou.
 enum class Desfecho {
-  completo,           // the whole dialogue and the final wait
-  contagem_nula,      // a count of zero or less
-  contagem_invalida,  // a count that is no number, or too large for int
-  insercao_recusada,  // the list refused an insertion
-  fim_da_entrada,     // input ended before the dialogue did
-  falha_na_saida,     // output could not be written
+  completo,           // o diálogo inteiro e a espera final
+  contagem_nula,      // uma contagem de zero ou menos
+  contagem_invalida,  // uma contagem que não é número, ou grande demais para int
+  insercao_recusada,  // a lista recusou uma inserção
+  fim_da_entrada,     // a entrada acabou antes do diálogo
+  falha_na_saida,     // não foi possível escrever a saída
 };
 
-// The exit status of a run that ended so: 0 when complete, 1 otherwise.
+// O status de saída de uma execução que terminou assim: 0 quando
+// completa, 1 nos outros casos.
 int status_de_saida(Desfecho desfecho);
 
-// The final wait for one key press, after its prompt has been written
-// and flushed. It writes nothing itself.
+// A espera final por uma tecla, depois que o seu aviso foi escrito e
+// descarregado. Ela mesma não escreve nada.
 using EsperaFinal = std::function<void()>;
 
 class Dialogo {
  public:
-  // A dialogue that reads answers from `in`, writes to `out`, draws
-  // positions from `sorteio` and ends with `espera`. Requires: every
-  // position that `sorteio` answers lies inside the list, 0 to size - 1.
+  // Um diálogo que lê as respostas de `in`, escreve em `out`, sorteia as
+  // posições com `sorteio` e termina com `espera`. Exige: toda posição
+  // que `sorteio` responde fica dentro da lista, de 0 a tamanho - 1.
   Dialogo(Entrada& in, Saida& out, Sorteio sorteio, EsperaFinal espera);
 
-  // Runs the whole dialogue once and says how it ended.
+  // Executa o diálogo inteiro uma vez e diz como ele terminou.
   Desfecho executar();
 
  private:
-  // Each step answers how the run ended when it must end there, and
-  // nothing when the dialogue goes on.
+  // Cada passo responde como a execução terminou, quando ela termina ali,
+  // e nada quando o diálogo continua.
   using Parada = std::optional<Desfecho>;
 
   Desfecho dialogar(Lista* teste, elem* str, elem* ini, elem* x);
   Parada descarregar();
   Parada confirmar();
-  // The two ways to end early; each always ends the run.
+  // As duas saídas antecipadas; cada uma sempre termina a execução.
   Desfecho sair(const char* mensagem, Desfecho desfecho);
   Desfecho fim_da_entrada();
-  Parada fase_insercao(Lista* teste, elem* str, const elem* ini, int n);
-  Parada fase_remocao(Lista* teste, const elem* ini, elem* x);
+  Parada fase_insercao(Lista* teste, elem* str, elem* ini, int n);
+  Parada fase_remocao(Lista* teste, elem* ini, elem* x);
+  void imprimir(Lista* teste);
   Desfecho esperar_tecla();
   void anunciar(int r, int tamanho);
   int sortear(int tamanho);

@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
 #include "comparacao.h"
 
@@ -16,23 +15,36 @@ int elem::compara(const elem* b) const {
 
 Lista::Lista() : nelem(0) {}
 
-// Insertion moves elements in one block with memmove: each is copied
-// whole, all 50 characters, as an assignment would copy it.
-static_assert(std::is_trivially_copyable_v<elem>, "elements are plain bytes");
-
 bool Lista::Inserir(const elem* x) {
   assert(x != nullptr);
-  if (Lista_cheia()) return false;
-  // Work on a copy, so that x may even point into this list's own array.
+  // Uma cópia de *x, para que x possa apontar até para dentro desta
+  // lista: o deslocamento abaixo pode escrever por cima dele.
   const elem novo = *x;
-  int i = lugar(&novo);
-  // One-step tie-break: a case-variant that is smaller under the exact
-  // comparison goes in front of its left neighbour.
-  if (i > 0 && novo.compara(&A[i - 1]) == 0 && std::strcmp(novo.info, A[i - 1].info) < 0) --i;
-  // The elements from i on move up a slot, all in one block.
-  std::memmove(&A[i + 1], &A[i], static_cast<std::size_t>(nelem - i) * sizeof(elem));
-  A[i] = novo;
+  // 1. Na lista vazia, o elemento vai para A[0], sem comparação.
+  if (Lista_vazia()) {
+    A[0] = novo;
+    nelem = 1;
+    return true;
+  }
+  // 2. Na lista cheia, nada muda.
+  if (Lista_cheia()) return false;
+  // 3. A nova última posição, ainda livre.
   ++nelem;
+  int i = Fim();
+  // 4. Do fim para o começo: cada elemento que vem depois de novo passa
+  // uma posição para a frente, e o lugar livre volta uma.
+  while (i > 0 && novo.compara(&A[i - 1]) < 0) {
+    A[i] = A[i - 1];
+    --i;
+  }
+  // 5. Desempate, um passo só: o vizinho da esquerda é igual a novo sem
+  // distinguir maiúsculas, mas novo é menor na comparação exata; o
+  // vizinho passa para a frente e novo fica no lugar dele.
+  if (i > 0 && novo.compara(&A[i - 1]) == 0 && std::strcmp(novo.info, A[i - 1].info) < 0) {
+    A[i] = A[i - 1];
+    --i;
+  }
+  A[i] = novo;
   return true;
 }
 
@@ -43,43 +55,32 @@ void Lista::Imprimir() const {
 int Lista::busbin(int ini, int fim, const elem* x) const {
   assert(x != nullptr);
   assert(ini > fim || (posicao_valida(ini) && posicao_valida(fim)));
+  // 1. Intervalo vazio: não achou.
   if (ini > fim) return -1;
+  // 2. O meio do intervalo.
   const int med = (ini + fim) / 2;
-  const int ordem = x->compara(&A[med]);
-  if (ordem == 0) return med;
+  // 3. Achou.
+  if (x->compara(&A[med]) == 0) return med;
+  // 4. Um intervalo de uma posição só, que não era a procurada.
   if (ini == fim) return -1;
-  if (ordem < 0) return busbin(ini, med - 1, x);
+  // 5. Continua na metade em que *x estaria.
+  if (x->compara(&A[med]) < 0) return busbin(ini, med - 1, x);
   return busbin(med + 1, fim, x);
-}
-
-// Where a walk from the end, moving each element that sorts after *x,
-// would stop. Throughout, the elements from fim on are known to sort after
-// *x, and those before ini not to.
-int Lista::lugar(const elem* x) const {
-  assert(x != nullptr);
-  int ini = 0;
-  int fim = nelem;
-  while (ini < fim) {
-    const int med = ini + (fim - ini) / 2;
-    if (x->compara(&A[med]) < 0) {
-      fim = med;
-    } else {
-      ini = med + 1;
-    }
-  }
-  return ini;
 }
 
 int Lista::Localizar(const elem* x) const { return busbin(0, Fim(), x); }
 
 elem Lista::Remover(int p) {
+  // 1. A resposta começa como o texto vazio.
   elem removido;
+  // 2. Posição fora da lista: nada muda.
   if (!posicao_valida(p)) return removido;
+  // 3. Uma cópia inteira do elemento.
   removido = A[p];
-  // The elements behind p move down a slot, front to back; the old last
-  // slot keeps a stale copy, outside the list. (A block move measured no
-  // faster here.)
+  // 4. Os elementos depois de p voltam uma posição, da frente para trás.
+  // A antiga última posição fica com uma cópia velha, fora da lista.
   for (int atual = p + 1; atual <= Fim(); ++atual) A[atual - 1] = A[atual];
+  // 5. Um elemento a menos.
   --nelem;
   return removido;
 }

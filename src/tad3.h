@@ -1,122 +1,118 @@
-// tad3: a static sorted list of short texts.
+// tad3: uma lista estática ordenada de textos curtos.
 //
-// `elem` is one text of at most 49 characters in a fixed 50-character
-// buffer. `Lista` keeps up to 100 elements in ascending order, ignoring
-// letter case, inside one array of its own: it allocates nothing, copies
-// elements whole (all 50 characters, never by string copy) and never keeps
-// a pointer to a caller's element.
+// `elem` é um texto de no máximo 49 caracteres, num vetor fixo de 50.
+// `Lista` guarda até 100 elementos em ordem crescente, sem distinguir
+// maiúsculas de minúsculas, num vetor que fica dentro do próprio objeto:
+// ela não aloca memória, copia os elementos inteiros (os 50 caracteres,
+// nunca com uma cópia de string) e nunca guarda um ponteiro para um
+// elemento de quem a chama.
 //
-// Positions are 0-based. A search answers -1 for "not found", `Buscar` a
-// null pointer for "no such position" and `Remover` the empty text for a
-// refused removal. When the list is full (100 elements) `Inserir` answers
-// false and changes nothing. No operation prints an error or throws.
+// As posições começam em 0. Uma busca responde -1 quando não acha,
+// `Buscar` responde um ponteiro nulo quando a posição não existe e
+// `Remover` devolve o texto vazio quando não pode remover. Com a lista
+// cheia (100 elementos), `Inserir` responde false e não muda nada.
+// Nenhuma operação imprime mensagem de erro nem lança exceção.
 //
-// Each "Requires:" below is what a call must meet; breaking it is
-// undefined behaviour. Builds with assertions on stop such a call.
+// A interface da lista são os membros marcados [interface] abaixo. O
+// resto é acréscimo deste programa: a constante MAXIMO, o teste
+// posicao_valida, as versões const e os assert que conferem cada
+// "Exige:". Quem chama uma operação sem cumprir o que ela exige tem
+// comportamento indefinido; num build com assert ligados, o programa para
+// nessa chamada.
 //
 //   Lista lista;
 //   elem e;
 //   std::snprintf(e.info, sizeof e.info, "%s", "Teste de TADs");
-//   lista.Inserir(&e);            // true: the list now holds one element
+//   lista.Inserir(&e);            // true: a lista agora tem um elemento
 //   int p = lista.Localizar(&e);  // 0
 #ifndef TAD3_TAD3_H
 #define TAD3_TAD3_H
 
 class elem {
  public:
-  // A NUL-terminated text of at most 49 characters.
+  // [interface] Um texto terminado em '\0', de no máximo 49 caracteres.
   char info[50];
 
-  // Makes the empty text: sets info[0] to the terminator and leaves the
-  // other 49 characters as they are.
+  // [interface] Cria o texto vazio: põe o terminador em info[0] e deixa
+  // os outros 49 caracteres como estão.
   elem();
 
-  // Compares this text with b's ignoring case (A-Z fold to a-z, bytes
-  // compared as unsigned): negative, zero or positive as this text sorts
-  // before, equal to or after b's. Only the sign means anything.
-  // Requires: b is not null.
+  // [interface] Compara este texto com o de b sem distinguir maiúsculas
+  // de minúsculas (A-Z viram a-z, e os bytes são comparados sem sinal):
+  // negativo, zero ou positivo conforme este texto vem antes do de b, é
+  // igual a ele ou vem depois. Só o sinal importa.
+  // Exige: b não é nulo.
   int compara(const elem* b) const;
 };
 
 class Lista {
  public:
-  // The most elements a list holds; the array has one slot more, never
-  // filled.
+  // O máximo de elementos; o vetor tem uma posição a mais, nunca usada.
   static constexpr int MAXIMO = 100;
 
-  // Number of elements held, 0 to 100.
+  // [interface] Quantos elementos a lista tem, de 0 a 100.
   int nelem;
-  // A[0] .. A[nelem - 1] hold the elements in ascending order under
-  // elem::compara; the slots behind them are not elements.
+  // [interface] A[0] .. A[nelem - 1] são os elementos, em ordem crescente
+  // segundo elem::compara; as posições depois deles não são elementos.
   elem A[MAXIMO + 1];
 
-  // An empty list whose 101 slots all hold the empty text.
+  // [interface] Uma lista vazia, com as 101 posições no texto vazio.
   Lista();
 
-  // The number of elements.
+  // [interface] O número de elementos.
   int Tamanho() const { return nelem; }
-  // The position of the last element; -1 when the list is empty.
+  // [interface] A posição do último elemento; -1 se a lista está vazia.
   int Fim() const { return nelem - 1; }
-  // True when the list holds no element.
+  // [interface] true quando a lista não tem nenhum elemento.
   bool Lista_vazia() const { return nelem == 0; }
-  // True when the list holds 100 elements.
+  // [interface] true quando a lista tem 100 elementos (não 101).
   bool Lista_cheia() const { return nelem == MAXIMO; }
 
-  // Inserts a whole copy of *x at its sorted place and answers true; when
-  // the list is full, answers false and changes nothing. The place is
-  // behind every element that does not sort after *x, so equal elements
-  // keep their order of arrival; then, one step only, a text equal to its
-  // left neighbour ignoring case but smaller under the exact comparison
-  // (strcmp) goes in front of that neighbour. x is not kept and may point
-  // into this list. No comparison on an empty list; at most 8 on a fuller
-  // one (a bisection and the tie-break). Requires: x is not null.
+  // [interface] Insere uma cópia inteira de *x no seu lugar na ordem e
+  // responde true; com a lista cheia, responde false e não muda nada.
+  // Anda do fim para o começo, passando uma posição para a frente cada
+  // elemento que vem depois de *x; um elemento igual a *x fica antes
+  // dele, e assim os iguais ficam na ordem de chegada. Depois, um passo
+  // só de desempate: se o vizinho da esquerda é igual a *x sem distinguir
+  // maiúsculas, mas *x é menor na comparação exata (strcmp), *x vai para
+  // antes desse vizinho. Uma comparação por elemento que passa para a
+  // frente, mais uma ou duas. x não é guardado e pode apontar para dentro
+  // desta lista. Exige: x não é nulo.
   bool Inserir(const elem* x);
 
-  // Writes the elements in order, each as its text and a newline, to
-  // standard output. An empty list writes nothing.
+  // [interface] Escreve os elementos na saída padrão, em ordem, cada um
+  // como o seu texto e uma quebra de linha. A lista vazia não escreve
+  // nada.
   void Imprimir() const;
-  // The same lines, written with `saida << texto << "\n"` to any
-  // destination that takes texts that way (a std::ostream, the program's
-  // own buffered output).
-  template <typename Destino>
-  void Imprimir(Destino& saida) const {
-    for (int i = 0; i <= Fim(); ++i) saida << A[i].info << "\n";
-  }
 
-  // Recursive bisection over positions ini to fim, both included: the
-  // position of an element equal to *x ignoring case, or -1. Among several
-  // equal elements, whichever the bisection meets first.
-  // Requires: the range is empty (ini > fim) or lies inside 0 .. Fim(),
-  // and x is not null.
+  // [interface] Busca binária recursiva nas posições ini a fim, as duas
+  // incluídas: a posição de um elemento igual a *x sem distinguir
+  // maiúsculas, ou -1. Se há vários iguais, responde o primeiro que a
+  // busca encontrar. Exige: o intervalo é vazio (ini > fim) ou fica
+  // dentro de 0 .. Fim(), e x não é nulo.
   int busbin(int ini, int fim, const elem* x) const;
 
-  // The place where Inserir puts a new element equal to *x: the position
-  // behind every element that does not sort after *x, 0 to Tamanho().
-  // Found by bisection, as the list is sorted: at most 7 comparisons.
-  // Requires: x is not null.
-  int lugar(const elem* x) const;
-
-  // busbin over the whole list: the position of an element equal to *x
-  // ignoring case, or -1. Requires: x is not null.
+  // [interface] busbin na lista inteira: a posição de um elemento igual a
+  // *x sem distinguir maiúsculas, ou -1. Exige: x não é nulo.
   int Localizar(const elem* x) const;
 
-  // True when p is the position of an element, 0 .. Fim(): false when
-  // p > Fim(), p < 0 or the list is empty. The last test never decides by
-  // itself (an empty list's Fim() is -1, so every p fails one of the first
-  // two); it states the third case of the rule as a reader looks for it.
+  // true quando p é a posição de um elemento, de 0 a Fim(); false quando
+  // p > Fim(), p < 0 ou a lista está vazia. O último teste nunca decide
+  // sozinho (na lista vazia Fim() é -1, e todo p falha num dos dois
+  // primeiros); ele está ali porque é o terceiro caso da regra.
   bool posicao_valida(int p) const { return p <= Fim() && p >= 0 && !Lista_vazia(); }
 
-  // The element at position p, or null when p is no element's position.
-  // The pointer is valid until the list next changes.
+  // [interface] O elemento da posição p, ou nulo quando p não é a posição
+  // de um elemento. O ponteiro vale até a próxima mudança na lista.
   elem* Buscar(int p) { return posicao_valida(p) ? &A[p] : nullptr; }
   const elem* Buscar(int p) const { return posicao_valida(p) ? &A[p] : nullptr; }
 
-  // Removes the element at position p and returns a whole copy of it; the
-  // elements behind it move down by one. When p is no element's position,
-  // returns the empty text and changes nothing. That answer looks like
-  // the removal of an element whose text is empty: a caller that must
-  // tell them apart checks that Buscar(p) is not null first, or compares
-  // Tamanho() before and after.
+  // [interface] Remove o elemento da posição p e devolve uma cópia inteira
+  // dele; os elementos depois dele voltam uma posição. Quando p não é a
+  // posição de um elemento, devolve o texto vazio e não muda nada. Essa
+  // resposta é igual à remoção de um elemento de texto vazio: quem
+  // precisa distinguir as duas confere antes que Buscar(p) não é nulo, ou
+  // compara Tamanho() antes e depois.
   elem Remover(int p);
 };
 

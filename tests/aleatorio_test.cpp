@@ -23,8 +23,8 @@ namespace {
 // The list done the plain way, kept in a vector.
 class Referencia {
  public:
-  bool Inserir(const elem& novo) {
-    if (v_.size() == Lista::MAXIMO) return false;
+  bool Inserir(elem novo) {
+    if (v_.size() == kMaximo) return false;
     v_.push_back(novo);  // the new last slot
     std::size_t i = v_.size() - 1;
     while (i > 0 && novo.compara(&v_[i - 1]) < 0) {
@@ -75,7 +75,7 @@ elem marcado(const std::string& texto, int marca) {
   return e;
 }
 
-void conferir(const Lista& lista, const Referencia& referencia) {
+void conferir(Lista& lista, const Referencia& referencia) {
   const std::vector<elem>& r = referencia.elementos();
   ASSERT_EQ(lista.Tamanho(), static_cast<int>(r.size()));
   for (int p = 0; p < lista.Tamanho(); ++p) {
@@ -97,7 +97,7 @@ TEST(Aleatorio, AListaFazOQueAReferenciaFaz) {
     SCOPED_TRACE(passo);
     const int o = operacao(gerador);
     if (o <= 2) {  // insert half the time, so that the list fills and overfills
-      const elem e = marcado(texto_aleatorio(gerador), passo);
+      elem e = marcado(texto_aleatorio(gerador), passo);
       ASSERT_EQ(lista->Inserir(&e), referencia.Inserir(e));
     } else if (o <= 4) {  // remove, at a position now and then outside the list
       std::uniform_int_distribution<int> posicao(-1, lista->Tamanho());
@@ -110,10 +110,10 @@ TEST(Aleatorio, AListaFazOQueAReferenciaFaz) {
         ASSERT_EQ(std::memcmp(removido.info, esperado.info, sizeof removido.info), 0);
       }
     } else {  // search: found exactly when a text equal ignoring case is held
-      const elem e = fazer(texto_aleatorio(gerador));
+      elem e = fazer(texto_aleatorio(gerador));
       const int p = lista->Localizar(&e);
       bool presente = false;
-      for (const elem& r : referencia.elementos()) presente = presente || e.compara(&r) == 0;
+      for (elem r : referencia.elementos()) presente = presente || e.compara(&r) == 0;
       ASSERT_EQ(p >= 0, presente);
       if (presente) {
         ASSERT_EQ(lista->A[p].compara(&e), 0);

@@ -9,6 +9,9 @@
 
 #include "tad3.h"
 
+// The most elements a list holds.
+constexpr int kMaximo = 100;
+
 // An element holding `texto`; the bytes behind its terminator are all
 // `marca`, so that whole-element copies can be told apart.
 inline elem fazer(const std::string& texto, char marca = '#') {
@@ -45,7 +48,7 @@ class ListaMarcada {
 };
 
 // The texts of the list, in list order.
-inline std::vector<std::string> textos(const Lista& lista) {
+inline std::vector<std::string> textos(Lista& lista) {
   std::vector<std::string> v;
   for (int i = 0; i < lista.Tamanho(); ++i) v.emplace_back(lista.A[i].info);
   return v;

@@ -16,8 +16,8 @@ class Compara : public ::testing::TestWithParam<CasoComparacao> {};
 
 TEST_P(Compara, NosDoisSentidos) {
   const CasoComparacao c = GetParam();
-  const elem a = fazer(c.a);
-  const elem b = fazer(c.b);
+  elem a = fazer(c.a);
+  elem b = fazer(c.b);
   EXPECT_EQ(sinal(a.compara(&b)), c.esperado) << '"' << c.a << "\" vs \"" << c.b << '"';
   EXPECT_EQ(sinal(b.compara(&a)), -c.esperado) << '"' << c.b << "\" vs \"" << c.a << '"';
 }
@@ -49,8 +49,8 @@ std::string nome_do_caso(const ::testing::TestParamInfo<CasoComparacao>& info) {
 INSTANTIATE_TEST_SUITE_P(Tabela, Compara, ::testing::ValuesIn(kCasosComparacao), nome_do_caso);
 
 TEST(Elem, DoisNovosSaoIguais) {
-  const elem a;
-  const elem b;
+  elem a;
+  elem b;
   EXPECT_EQ(a.info[0], '\0');
   EXPECT_EQ(a.compara(&b), 0);
 }

@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,23 +33,26 @@ bool intocado(const elem& slot) {
 }
 
 void encher(Lista& lista) {
-  for (int i = 0; i < Lista::MAXIMO; ++i) {
-    const elem e = fazer(numerado(i));
+  for (int i = 0; i < kMaximo; ++i) {
+    elem e = fazer(numerado(i));
     ASSERT_TRUE(lista.Inserir(&e));
   }
 }
 
 void inserir_todos(Lista& lista, const Textos& t) {
   for (const auto& s : t) {
-    const elem e = fazer(s);
+    elem e = fazer(s);
     ASSERT_TRUE(lista.Inserir(&e));
   }
 }
 
-std::string impresso(const Lista& lista) {
-  std::ostringstream saida;
-  lista.Imprimir(saida);
-  return saida.str();
+// What Imprimir writes to standard output.
+std::string impresso(Lista& lista) {
+  std::fflush(stdout);
+  ::testing::internal::CaptureStdout();
+  lista.Imprimir();
+  std::fflush(stdout);
+  return ::testing::internal::GetCapturedStdout();
 }
 
 TEST(ListaNova, EstaVaziaENaoImprimeNada) {
@@ -63,7 +67,7 @@ TEST(ListaNova, EstaVaziaENaoImprimeNada) {
 
 TEST(Inserir, NaListaVaziaVaiParaAPosicaoZero) {
   ListaMarcada lista;
-  const elem e = fazer("meio", '1');
+  elem e = fazer("meio", '1');
   EXPECT_TRUE(lista->Inserir(&e));
   EXPECT_EQ(lista->Tamanho(), 1);
   EXPECT_EQ(std::memcmp(lista->A[0].info, e.info, sizeof e.info), 0);
@@ -84,7 +88,7 @@ TEST_P(InserirNaOrdem, NoSeuLugar) {
   const CasoPosicao& c = GetParam();
   ListaMarcada lista;
   inserir_todos(*lista, c.antes);
-  const elem e = fazer(c.novo);
+  elem e = fazer(c.novo);
   EXPECT_TRUE(lista->Inserir(&e));
   EXPECT_EQ(textos(*lista), c.depois);
 }
@@ -111,7 +115,7 @@ TEST(Inserir, TextosIdenticosGuardamAOrdemDeChegada) {
   ListaMarcada lista;
   inserir_todos(*lista, {"a", "z"});
   for (char marca : {'1', '2', '3'}) {
-    const elem e = fazer("mesmo", marca);
+    elem e = fazer("mesmo", marca);
     ASSERT_TRUE(lista->Inserir(&e));
   }
   ASSERT_EQ(textos(*lista), (Textos{"a", "mesmo", "mesmo", "mesmo", "z"}));
@@ -125,7 +129,7 @@ TEST(Inserir, CopiaOElementoInteiroSemTocarNosVizinhos) {
   ListaMarcada lista;
   const std::string longo(49, 'm');
   inserir_todos(*lista, {"z"});
-  const elem e = fazer(longo, '\0');
+  elem e = fazer(longo, '\0');
   ASSERT_TRUE(lista->Inserir(&e));  // goes in front, moving "z" up
   EXPECT_EQ(std::memcmp(lista->A[0].info, e.info, sizeof e.info), 0);
   EXPECT_STREQ(lista->A[1].info, "z");
@@ -143,42 +147,37 @@ TEST(Inserir, PodeReceberUmElementoDaPropriaLista) {
 
 TEST(Inserir, ACentesimaEncheEACentesimaPrimeiraERecusada) {
   ListaMarcada lista;
-  for (int i = Lista::MAXIMO - 1; i >= 0; --i) {  // every one goes to the front
+  for (int i = kMaximo - 1; i >= 0; --i) {  // every one goes to the front
     EXPECT_FALSE(lista->Lista_cheia());
-    const elem e = fazer(numerado(i));
+    elem e = fazer(numerado(i));
     ASSERT_TRUE(lista->Inserir(&e));
   }
   EXPECT_TRUE(lista->Lista_cheia());
   EXPECT_EQ(lista->Tamanho(), 100);
   EXPECT_EQ(lista->Fim(), 99);
-  for (int i = 0; i < Lista::MAXIMO; ++i) EXPECT_EQ(lista->A[i].info, numerado(i));
+  for (int i = 0; i < kMaximo; ++i) EXPECT_EQ(lista->A[i].info, numerado(i));
 
   const std::vector<unsigned char> antes = lista.bytes();
   for (const char* texto : {"", "e050", "zzz"}) {
-    const elem e = fazer(texto);
+    elem e = fazer(texto);
     EXPECT_FALSE(lista->Inserir(&e)) << texto;
     EXPECT_EQ(lista.bytes(), antes) << texto;
   }
   // The 101st slot is never filled.
-  EXPECT_TRUE(intocado(lista->A[Lista::MAXIMO]));
+  EXPECT_TRUE(intocado(lista->A[kMaximo]));
 }
 
 TEST(Imprimir, EscreveCadaTextoNumaLinhaEmOrdem) {
   ListaMarcada lista;
   inserir_todos(*lista, {"beta", "Alfa", "gama"});
   EXPECT_EQ(impresso(*lista), "Alfa\nbeta\ngama\n");
-
-  ::testing::internal::CaptureStdout();
-  lista->Imprimir();
-  std::fflush(stdout);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Alfa\nbeta\ngama\n");
 }
 
 // ---- Search ----------------------------------------------------------
 
 TEST(Localizar, NaListaVaziaNaoAcha) {
   ListaMarcada lista;
-  const elem e = fazer("");
+  elem e = fazer("");
   EXPECT_EQ(lista->Localizar(&e), -1);
 }
 
@@ -195,7 +194,7 @@ TEST(Localizar, NaListaDeUmElemento) {
                {"A", -1},
                {"Z", -1}};
   for (const auto& c : casos) {
-    const elem e = fazer(c.texto);
+    elem e = fazer(c.texto);
     EXPECT_EQ(lista->Localizar(&e), c.posicao) << c.texto;
   }
 }
@@ -207,22 +206,22 @@ class ListaCheia : public ::testing::Test {
 };
 
 TEST_F(ListaCheia, AchaCadaElementoInclusiveNasPontas) {
-  for (int i = 0; i < Lista::MAXIMO; ++i) {
-    const elem e = fazer(numerado(i));
+  for (int i = 0; i < kMaximo; ++i) {
+    elem e = fazer(numerado(i));
     EXPECT_EQ(lista->Localizar(&e), i) << numerado(i);
   }
-  const elem maiusculo = fazer("E099");
+  elem maiusculo = fazer("E099");
   EXPECT_EQ(lista->Localizar(&maiusculo), 99);
 }
 
 TEST_F(ListaCheia, TextoAusenteDaMenosUm) {
   // Before all, after all, and between every pair of neighbours.
   for (const char* texto : {"", "a", "e", "e0", "e100", "f", "\xff"}) {
-    const elem e = fazer(texto);
+    elem e = fazer(texto);
     EXPECT_EQ(lista->Localizar(&e), -1) << texto;
   }
-  for (int i = 0; i < Lista::MAXIMO; ++i) {
-    const elem e = fazer(numerado(i) + "5");
+  for (int i = 0; i < kMaximo; ++i) {
+    elem e = fazer(numerado(i) + "5");
     EXPECT_EQ(lista->Localizar(&e), -1) << numerado(i) << "5";
   }
 }
@@ -230,7 +229,7 @@ TEST_F(ListaCheia, TextoAusenteDaMenosUm) {
 TEST(Localizar, VarianteDeCaixaAchaUmaDelas) {
   ListaMarcada lista;
   inserir_todos(*lista, {"a", "b", "c", "mesmo", "MESMO", "x", "y"});
-  const elem e = fazer("Mesmo");
+  elem e = fazer("Mesmo");
   const int p = lista->Localizar(&e);
   EXPECT_TRUE(p == 3 || p == 4) << p;
 }
@@ -238,7 +237,7 @@ TEST(Localizar, VarianteDeCaixaAchaUmaDelas) {
 TEST(Busbin, IntervalosValidosVaziosOuNao) {
   ListaMarcada lista;
   inserir_todos(*lista, {"Teste de TADs"});
-  const elem e = fazer("");
+  elem e = fazer("");
   EXPECT_EQ(lista->busbin(0, 0, &e), -1);
   EXPECT_EQ(lista->busbin(1, 0, &e), -1);
   EXPECT_EQ(lista->busbin(5, -3, &e), -1);
@@ -252,13 +251,38 @@ TEST(Busbin, IntervalosValidosVaziosOuNao) {
 TEST(Busbin, IntervaloForaDaListaParaOProgramaComAsserts) {
   ListaMarcada lista;
   inserir_todos(*lista, {"Teste de TADs"});
-  const elem e = fazer("");
-  EXPECT_DEATH(static_cast<void>(lista->busbin(0, Lista::MAXIMO, &e)), "posicao_valida");
+  elem e = fazer("");
+  EXPECT_DEATH(static_cast<void>(lista->busbin(0, kMaximo, &e)), "posicao_valida");
   EXPECT_DEATH(static_cast<void>(lista->busbin(-1, 0, &e)), "posicao_valida");
 }
 #endif
 
 // ---- Access by position and removal ----------------------------------
+
+// Whether L answers Buscar on a const list too (this program's list does;
+// a list written without const does not, and is tested without it).
+template <typename L, typename = void>
+struct BuscaSemMudar : std::false_type {};
+template <typename L>
+struct BuscaSemMudar<L, std::void_t<decltype(std::declval<const L&>().Buscar(0))>>
+    : std::true_type {};
+
+// Buscar on a list holding three elements, through each of its versions.
+template <typename L>
+void conferir_buscar(L& lista) {
+  for (int p : {-1, 3, 4, -2147483647 - 1, 2147483647}) {
+    EXPECT_EQ(lista.Buscar(p), nullptr) << p;
+    if constexpr (BuscaSemMudar<L>::value) {
+      EXPECT_EQ(std::as_const(lista).Buscar(p), nullptr) << p;
+    }
+  }
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_EQ(lista.Buscar(p), &lista.A[p]);
+    if constexpr (BuscaSemMudar<L>::value) {
+      EXPECT_EQ(std::as_const(lista).Buscar(p), &lista.A[p]);
+    }
+  }
+}
 
 TEST(Buscar, ForaDaListaDaNulo) {
   ListaMarcada vazia;
@@ -267,15 +291,7 @@ TEST(Buscar, ForaDaListaDaNulo) {
 
   ListaMarcada lista;
   inserir_todos(*lista, {"a", "b", "c"});
-  const Lista& so_leitura = *lista;
-  for (int p : {-1, 3, 4, -2147483647 - 1, 2147483647}) {
-    EXPECT_EQ(lista->Buscar(p), nullptr) << p;
-    EXPECT_EQ(so_leitura.Buscar(p), nullptr) << p;
-  }
-  for (int p = 0; p < 3; ++p) {
-    EXPECT_EQ(lista->Buscar(p), &lista->A[p]);
-    EXPECT_EQ(so_leitura.Buscar(p), &lista->A[p]);
-  }
+  conferir_buscar(*lista);
 }
 
 TEST(Remover, ForaDaListaDaOTextoVazioENaoMudaNada) {
@@ -295,7 +311,7 @@ TEST(Remover, ForaDaListaDaOTextoVazioENaoMudaNada) {
 
 TEST(Remover, UnicoElementoDeixaAListaVazia) {
   ListaMarcada lista;
-  const elem e = fazer("so", '7');
+  elem e = fazer("so", '7');
   ASSERT_TRUE(lista->Inserir(&e));
   const elem r = lista->Remover(0);
   EXPECT_EQ(std::memcmp(r.info, e.info, sizeof e.info), 0);
@@ -307,7 +323,7 @@ TEST(Remover, UnicoElementoDeixaAListaVazia) {
 // of the tail moved down one slot (the old last slot keeping its stale
 // copy) with a count of 99: nothing else is written.
 TEST(Remover, DeUmaListaCheiaNaFrenteNoMeioENoFim) {
-  for (int p : {0, 50, Lista::MAXIMO - 1}) {
+  for (int p : {0, 50, kMaximo - 1}) {
     ListaMarcada lista;
     encher(*lista);
     std::vector<unsigned char> esperado = lista.bytes();
@@ -316,8 +332,8 @@ TEST(Remover, DeUmaListaCheiaNaFrenteNoMeioENoFim) {
     EXPECT_EQ(r.info[49], '#') << p;  // a whole copy
     unsigned char* slots = esperado.data() + offsetof(Lista, A);
     std::memmove(slots + p * sizeof(elem), slots + (p + 1) * sizeof(elem),
-                 (Lista::MAXIMO - 1 - p) * sizeof(elem));
-    const int nelem = Lista::MAXIMO - 1;
+                 (kMaximo - 1 - p) * sizeof(elem));
+    const int nelem = kMaximo - 1;
     std::memcpy(esperado.data() + offsetof(Lista, nelem), &nelem, sizeof nelem);
     EXPECT_EQ(lista.bytes(), esperado) << p;
   }
