@@ -1,10 +1,6 @@
 #!/usr/bin/env bash
-# The everyday commands:
-#
-#   ./dev.sh run      build tad3 and start it
-#   ./dev.sh test     build everything and run every test, one line each
-#   ./dev.sh bench    build the benchmarks and print what the program costs
-#   ./dev.sh figura   draw docs/lista.svg again from the list's own code
+# The everyday commands; `./dev.sh ajuda` lists them, in Portuguese like
+# everything this script prints.
 #
 # Each first installs what it needs and the machine lacks (see
 # scripts/preparar.sh). Standard input goes to the program alone, and
@@ -16,6 +12,23 @@ set -eo pipefail
 unset CDPATH  # a relative cd goes where it says, silently
 cd "$(dirname "$0")"
 
+ajuda() {
+  cat <<'AJUDA'
+uso: ./dev.sh COMANDO
+
+  run, rodar      compila o tad3 e executa
+  test, testar    compila tudo e roda todos os testes: primeiro os da lista;
+                  se algum falhar, os outros ficam de fora
+  bench           mede quanto a lista e o programa custam (docs/custos.md)
+  figura          desenha de novo docs/lista.svg com o código da lista
+  ajuda           mostra esta ajuda
+
+Na primeira vez, cada comando instala o que falta (veja o README).
+AJUDA
+}
+
+dizer() { echo "tad3: $*" >&2; }
+
 # Holds the build folder's lock until released (or the script ends), where
 # flock is at hand (util-linux; not on macOS).
 travar() {
@@ -26,40 +39,82 @@ travar() {
 soltar() { exec 9>&-; }
 
 # construir PRESET TARGET: configures (quietly, its log shown on failure)
-# and builds TARGET; build progress is shown only when something needs
-# building, which ninja's dry run tells first.
+# and builds TARGET when something needs building, which ninja's dry run
+# tells first. At a terminal ninja shows its progress on one line; into a
+# pipe or a file its lines go to a log instead, shown on failure.
 construir() {
   local registro=build/$1-configure.log
   if ! cmake --preset "$1" </dev/null >"$registro" 2>&1; then
     cat "$registro" >&2
     exit 1
   fi
-  if ! ninja -C "build/$1" -n "$2" </dev/null | grep -q '^ninja: no work to do'; then
+  if ninja -C "build/$1" -n "$2" </dev/null | grep -q '^ninja: no work to do'; then return; fi
+  dizer "compilando ($1); da primeira vez leva de 1 a 2 minutos"
+  if [[ -t 2 ]]; then
     cmake --build --preset "$1" --target "$2" </dev/null >&2
+  elif ! cmake --build --preset "$1" --target "$2" </dev/null >"build/$1-build.log" 2>&1; then
+    cat "build/$1-build.log" >&2
+    exit 1
   fi
 }
 
-case "${1:-}" in
-  run)
+# testar PRESET CTEST_ARG...: ctest's lines, each shortened to what a
+# reader needs: no test number, no dots, no "Casos/" before a case's name.
+testar() {
+  local preset=$1
+  shift
+  ctest --preset "$preset" "$@" |
+    sed -u -E 's/Test +#[0-9]+: //; s/(Start +)[0-9]+: /\1/; s/ \.{2,} / /; s/  +/ /g;
+               s/ ([A-Z][A-Za-z]*\/)([A-Z][A-Za-z]*\.)/ \2/; s/ sec$/ s/'
+}
+
+# The tests that failed in the last ctest run, one a line.
+falharam() {
+  cut -d: -f2- "build/$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true
+}
+
+# What the first failed list test said: GoogleTest's lines from the first
+# failure on, or ctest's last lines for a crash.
+primeira_falha() {
+  local preset=$1 nome
+  nome=$(falharam "$preset" | head -n 1)
+  [[ -n $nome ]] || return 0
+  dizer "o primeiro que falhou: $nome"
+  { ctest --test-dir "build/$preset" -R "^$nome\$" --output-on-failure 2>&1 || true; } |
+    sed -n '/Failure\|Exception\|Timeout\|ERROR/,/tests passed/p' | grep -v 'tests passed\|^$' |
+    head -n 12 | cut -c1-80 >&2 || true
+}
+
+case "${1:-ajuda}" in
+  run | rodar)
     scripts/preparar.sh programa </dev/null
     travar
     construir programa tad3
     soltar
     exec ./build/programa/tad3
     ;;
-  test)
+  test | testar)
     scripts/preparar.sh testes </dev/null
     travar
     preset=$([[ -n ${CI:-} ]] && echo ci || echo default)
     construir "$preset" all
-    # ctest's lines without the dots and spaces that pad them.
-    if ctest --preset "$preset" | sed -u 's/ \.\{2,\} / /; s/  */ /g'; then
-      echo "tad3: todos os testes passaram." >&2
+    dizer "1. os testes da lista (src/tad3.h, src/tad3.cpp)"
+    if ! testar "$preset" -L lista; then
+      dizer "a lista falhou nos próprios testes, e os outros ficaram de fora:"
+      dizer "todos eles usam a lista. Corrija primeiro src/tad3.cpp."
+      primeira_falha "$preset"
+      dizer "para ver o detalhe de cada um:"
+      echo "  ctest --test-dir build/$preset --output-on-failure -L lista" >&2
+      exit 1
+    fi
+    dizer "2. os testes do diálogo, do programa compilado e da instalação"
+    if testar "$preset" -LE lista; then
+      dizer "todos os testes passaram."
     else
-      echo "tad3: algum teste falhou. Para ver o detalhe de cada um:" >&2
-      while IFS=: read -r _ nome; do
+      dizer "algum teste falhou. Para ver o detalhe de cada um:"
+      while read -r nome; do
         echo "  ctest --test-dir build/$preset --output-on-failure -R '^$nome\$'" >&2
-      done <"build/$preset/Testing/Temporary/LastTestsFailed.log" || true
+      done < <(falharam "$preset")
       exit 1
     fi
     ;;
@@ -75,10 +130,14 @@ case "${1:-}" in
     travar
     construir programa figura_lista
     build/programa/figura_lista >docs/lista.svg
-    echo "tad3: docs/lista.svg desenhada de novo" >&2
+    dizer "docs/lista.svg desenhada de novo"
+    ;;
+  ajuda | --help | -h)
+    ajuda
     ;;
   *)
-    echo "uso: ./dev.sh run|test|bench|figura" >&2
+    dizer "comando desconhecido: $1"
+    ajuda >&2
     exit 2
     ;;
 esac

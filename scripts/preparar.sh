@@ -73,8 +73,10 @@ apt_get() {
       ((espera >= ESPERA_MAXIMA)); then
       return 1
     fi
-    ((espera > 0)) ||
-      dizer "outro apt-get ou dpkg está usando o sistema de pacotes; esperando até $((ESPERA_MAXIMA / 60)) minutos"
+    if ((espera == 0)); then
+      dizer "outro apt-get ou dpkg está usando o sistema de pacotes;"
+      dizer "esperando até $((ESPERA_MAXIMA / 60)) minutos"
+    fi
     sleep "$PAUSA"
     espera=$((espera + PAUSA))
   done
@@ -83,9 +85,11 @@ apt_get() {
 como_root() {  # says how to install what both everyday commands need, as root, and stops
   local tudo
   tudo=$(faltam "${TESTES[@]}" "${pacotes[@]}" | awk '!visto[$0]++' | tr '\n' ' ')
-  dizer "instale-os como root e rode o comando de novo (a lista já inclui o que os testes usam):"
+  dizer "instale-os como root e rode o comando de novo (a lista já inclui"
+  dizer "o que os testes usam):"
   dizer "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${tudo% }'"
-  dizer "(o su pede a senha do root; se você não tiver, peça a quem cuida desta máquina)"
+  dizer "(o su pede a senha do root; se você não tiver, peça a quem cuida"
+  dizer "desta máquina)"
   exit 1
 }
 
@@ -97,13 +101,16 @@ instalar() {  # instalar PACKAGE...: as root or through sudo
       como_root
     fi
     como=(sudo)
-    dizer "faltam estes pacotes: $*; o sudo pode pedir a sua senha para instalá-los"
+    dizer "faltam estes pacotes: $*;"
+    dizer "o sudo pode pedir a sua senha para instalá-los"
     if ! sudo -v </dev/null; then
-      dizer "o sudo recusou (senha errada, nenhum terminal para pedir a senha, ou sem permissão de sudo)"
+      dizer "o sudo recusou (senha errada, nenhum terminal para pedir a senha,"
+      dizer "ou sem permissão de sudo)"
       como_root
     fi
   fi
-  dizer "instalando $* com ${como[*]:+sudo }apt-get; costuma levar de meio minuto a uns poucos minutos, conforme a rede"
+  dizer "instalando $* com ${como[*]:+sudo }apt-get;"
+  dizer "costuma levar de meio minuto a uns poucos minutos, conforme a rede"
   registro=$(mktemp "${TMPDIR:-/tmp}/tad3-instalacao.XXXXXX")
   if ! apt_get update -q || ! apt_get install -y -q --no-install-recommends "$@"; then
     tail -n 15 "$registro" >&2
@@ -115,7 +122,8 @@ instalar() {  # instalar PACKAGE...: as root or through sudo
 
 sem_apt() {  # names what is missing where apt-get is not
   local pacote
-  dizer "este sistema não tem apt-get; instale isto com o gerenciador de pacotes dele e rode o comando de novo:"
+  dizer "este sistema não tem apt-get; instale isto com o gerenciador de"
+  dizer "pacotes dele e rode o comando de novo:"
   for pacote in "$@"; do
     echo "  - $(o_que "$pacote")" >&2
   done
@@ -128,7 +136,8 @@ conferir_cmake() {
   IFS=. read -r maior menor _ <<<"$versao"
   if ((${maior:-0} < CMAKE_MINIMO[0] || (${maior:-0} == CMAKE_MINIMO[0] && ${menor:-0} < CMAKE_MINIMO[1]))); then
     dizer "é preciso o CMake ${CMAKE_MINIMO[0]}.${CMAKE_MINIMO[1]} ou mais novo; este é o ${versao:-desconhecido}"
-    dizer "(no Ubuntu 22.04, por exemplo, pegue um mais novo no repositório apt da Kitware ou pelo pip)"
+    dizer "(no Ubuntu 22.04, por exemplo, pegue um mais novo no repositório"
+    dizer "apt da Kitware ou pelo pip)"
     exit 1
   fi
 }

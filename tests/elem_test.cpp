@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#ifndef _WIN32
+#include <strings.h>
+#endif
+
 #include "apoio.h"
 #include "casos_comparacao.h"
 #include "tad3.h"
@@ -54,5 +58,23 @@ TEST(Elem, DoisNovosSaoIguais) {
   EXPECT_EQ(a.info[0], '\0');
   EXPECT_EQ(a.compara(&b), 0);
 }
+
+#ifndef _WIN32
+// compara orders as the C library's strcasecmp (in the "C" locale) does,
+// for every pair of bytes, in the first place and behind an equal one.
+TEST(Elem, ComoStrcasecmpParaTodoParDeBytes) {
+  for (int x = 1; x < 256; ++x) {
+    for (int y = 1; y < 256; ++y) {
+      for (const char* prefixo : {"", "aA"}) {
+        const std::string s = std::string(prefixo) + static_cast<char>(x);
+        const std::string t = std::string(prefixo) + static_cast<char>(y) + "z";
+        elem a = fazer(s);
+        elem b = fazer(t);
+        ASSERT_EQ(sinal(a.compara(&b)), sinal(strcasecmp(s.c_str(), t.c_str()))) << x << ' ' << y;
+      }
+    }
+  }
+}
+#endif
 
 }  // namespace
