@@ -4,8 +4,8 @@
 // the terminal is in raw mode, put there by the wait.
 //
 //   event                     in the foreground          in the background
-//   the wait looks for a key  holds the terminal, polls  reads at once: the
-//                             it, then reads             kernel stops the job
+//   the wait looks for a key  holds the terminal,      reads at once: the
+//                             waits for it, reads        kernel stops the job
 //                                                        (SIGTTIN to its group)
 //                                                        or fails the read
 //   a key                     reads all its bytes, gives back, ends
@@ -17,21 +17,25 @@
 // "Gives back" puts the settings the wait found back on the terminal, and
 // only while in the foreground: elsewhere the terminal is a shell's. Each
 // signal's handler does what its row says itself. The loop keeps the
-// watched signals blocked and lets them in only while it waits (ppoll
+// watched signals blocked and lets them in only while it waits (pselect
 // unblocks them atomically, so none slips in between a look and the
-// wait) and while it reads in the background. Raw mode sets VMIN to 0, so
-// a read in the foreground never blocks and needs no signal let in.
+// wait) and while it reads. A read may block (raw mode has VMIN 1, so
+// that a killed program leaves a terminal that reads as a terminal, not
+// one whose every read ends at once), but never with the signals shut
+// out. The faults (SEGV, BUS, FPE, ILL, TRAP, SYS) are never blocked: a
+// fault raised while blocked would end the process without its handler.
 #include "terminal.h"
 
 #ifndef _WIN32
 
-#include <poll.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <initializer_list>
 
 namespace {
 
@@ -134,7 +138,9 @@ class Sinais {
         dispor(s, ao_sinal);
       }
     }
-    sigprocmask(SIG_BLOCK, &vigiados_, nullptr);
+    sigset_t bloqueados = vigiados_;
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&bloqueados, s);
+    sigprocmask(SIG_BLOCK, &bloqueados, nullptr);
   }
   ~Sinais() {
     for (int s = 1; s < NSIG; ++s) {
@@ -162,20 +168,33 @@ class Sinais {
   struct sigaction antes_[NSIG] = {};
 };
 
+// Reads what standard input has, the signals let in, so that one ends a
+// read that blocks, and one that finds the job in the background stops it
+// (SIGTTIN): the bytes read, 0 when none came yet (a signal), -1 at the
+// end of input or on an error (EIO: the job cannot stop in the background,
+// or the terminal hung up).
+ssize_t ler(const sigset_t* livre) {
+  sigset_t bloqueados;
+  char bytes[64];
+  sigprocmask(SIG_SETMASK, livre, &bloqueados);
+  const ssize_t lidos = read(STDIN_FILENO, bytes, sizeof bytes);
+  const int erro = errno;
+  sigprocmask(SIG_SETMASK, &bloqueados, nullptr);
+  if (lidos != -1) return lidos > 0 ? lidos : -1;
+  return erro == EINTR || erro == EAGAIN ? 0 : -1;
+}
+
 // Waits for input, up to `limite` (null: for ever), with the signals let
-// in; then, still in the foreground, reads what is there (raw mode: the
-// read never blocks). Answers the bytes read, 0 when none came yet (the
-// time ran out, a signal, a key that is now the shell's), -1 at the end
-// of input or on an error.
+// in; then, still in the foreground, reads it. Answers as ler does, and 0
+// when the time ran out or the key is now the shell's.
 ssize_t esperar_e_ler(const sigset_t* livre, const timespec* limite) {
-  pollfd entrada{STDIN_FILENO, POLLIN, 0};
-  const int prontos = ppoll(&entrada, 1, limite, livre);
+  fd_set entrada;
+  FD_ZERO(&entrada);
+  FD_SET(STDIN_FILENO, &entrada);
+  const int prontos = pselect(STDIN_FILENO + 1, &entrada, nullptr, nullptr, limite, livre);
   if (prontos < 0) return errno == EINTR ? 0 : -1;
   if (prontos == 0 || !em_primeiro_plano()) return 0;
-  char bytes[64];
-  const ssize_t lidos = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (lidos < 0) return errno == EINTR || errno == EAGAIN ? 0 : -1;
-  return lidos > 0 || (entrada.revents & (POLLHUP | POLLERR)) == 0 ? lidos : -1;
+  return ler(livre);
 }
 
 // Consumes the rest of a key: what is queued or arrives within kJanela of
@@ -192,30 +211,18 @@ void consumir_resto_da_tecla(const sigset_t* livre) {
   }
 }
 
-// A read in the background, the signals let in, so that the kernel can
-// stop the job; false once the wait is over. A CONT that brings the job
-// to the foreground just before the read holds the terminal, and the read
-// then finds nothing yet.
-bool ler_no_fundo(const sigset_t* livre) {
-  sigset_t bloqueados;
-  char bytes[64];
-  sigprocmask(SIG_SETMASK, livre, &bloqueados);
-  const ssize_t lidos = read(STDIN_FILENO, bytes, sizeof bytes);
-  const int erro = errno;
-  sigprocmask(SIG_SETMASK, &bloqueados, nullptr);
-  if (lidos >= 0) return lidos == 0 && terminal.tomado != 0;
-  return erro == EINTR || erro == EAGAIN;
-}
-
 // One look for the key, as the table at the top says, the watched signals
 // blocked; false once the wait is over.
 bool procurar_tecla(const sigset_t* livre) {
+  ssize_t lidos = 0;
   if (!em_primeiro_plano()) {
     terminal.tomado = 0;  // the shell's now
-    return ler_no_fundo(livre);
+    lidos = ler(livre);
+  } else if (terminal.tomado == 0) {
+    return tomar() || !em_primeiro_plano();  // a failed change ends it
+  } else {
+    lidos = esperar_e_ler(livre, nullptr);
   }
-  if (terminal.tomado == 0) return tomar() || !em_primeiro_plano();  // a failed change ends it
-  const ssize_t lidos = esperar_e_ler(livre, nullptr);
   if (lidos > 0) consumir_resto_da_tecla(livre);
   return lidos == 0;
 }
@@ -227,7 +234,7 @@ void esperar_tecla_no_terminal() {
   terminal.crua = terminal.antes;
   terminal.crua.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   terminal.crua.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-  terminal.crua.c_cc[VMIN] = 0;
+  terminal.crua.c_cc[VMIN] = 1;
   terminal.crua.c_cc[VTIME] = 0;
   terminal.controlador = tcgetsid(STDIN_FILENO) == getsid(0);
   terminal.tomado = 0;

@@ -35,8 +35,9 @@
 // wait began stays so (CONT excepted: its continuing happens anyway, and
 // the wait answers it). SEGV, BUS, FPE and ILL are answered so too, sent
 // by kill or raised by a fault. Each signal's handler does this itself
-// (see the table at the top of terminal.cpp). Written to POSIX (with
-// ppoll, which macOS lacks); tried on Linux only (docs/terminal.md).
+// (see the table at the top of terminal.cpp). Written to POSIX.1-2008
+// (pselect, which macOS also has); tried on Linux only, built for macOS:
+// untried (docs/terminal.md).
 void esperar_tecla_no_terminal();
 
 #endif  // _WIN32

@@ -15,10 +15,11 @@ carry on from where each short write stopped, so the transcript of a
 whole run is the same as with whole writes.
 
 POLL_SHIM (espera_forjada, asked for "pronta") makes the final wait's
-first ppoll say that the terminal has input when it has none, as when
-another reader took the bytes first: the read then finds nothing (in raw
-mode it answers 0 bytes at once, even on this non-blocking terminal), and
-the program must go on waiting for a key.
+first pselect say that the terminal has input when it has none, as when
+another reader took the bytes first: on a non-blocking terminal the read
+then finds nothing, and the program must go on waiting for a key; on a
+blocking one the read waits for a key, and a TERM meanwhile must end the
+program at once, by that signal.
 """
 import os
 import pty
@@ -42,12 +43,13 @@ def rodar(programa, precarregar, segundo, contagem):
     return r.stdout
 
 
-def leitura_vazia_na_espera(programa, prontidao):
-    """The final wait on a non-blocking terminal (of no session of the
-    program's, so no job control), its first poll fooled: it must not end
-    until a key really comes."""
+def leitura_vazia_na_espera(programa, prontidao, sem_bloqueio=True):
+    """The final wait on a terminal of no session of the program's (so no
+    job control), its first pselect fooled. Non-blocking: it must not end
+    until a key really comes. Blocking: a TERM must end it by TERM, though
+    its read is waiting for a key."""
     mestre, escravo = pty.openpty()
-    os.set_blocking(escravo, False)
+    os.set_blocking(escravo, not sem_bloqueio)
     ambiente = dict(os.environ, LD_PRELOAD=prontidao, ESPERA_FORJADA="pronta")
     ambiente["ASAN_OPTIONS"] = ambiente.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
     os.write(mestre, b"1\nc\nc\n")
@@ -59,10 +61,15 @@ def leitura_vazia_na_espera(programa, prontidao):
         while not saida.endswith(b". . . ") and time.monotonic() < fim:
             if select.select([p.stdout], [], [], 1)[0]:
                 saida += os.read(p.stdout.fileno(), 65536)
+        if not sem_bloqueio:
+            p.terminate()
+            return p.wait(10) == -15
         time.sleep(0.5)
         esperou = p.poll() is None
         os.write(mestre, b"x")
         return esperou and p.wait(10) == 0
+    except subprocess.TimeoutExpired:
+        return False
     finally:
         if p.poll() is None:
             p.kill()
@@ -88,6 +95,8 @@ def casos(programa, relogio, escrita, prontidao):
     yield "escritas_curtas_mesma_transcricao", (
         len(cem) > 100000 and rodar(programa, [relogio, escrita], 1000, 100) == cem)
     yield "leitura_vazia_na_espera_final", leitura_vazia_na_espera(programa, prontidao)
+    yield "term_na_leitura_depois_de_pronta_falsa", leitura_vazia_na_espera(
+        programa, prontidao, sem_bloqueio=False)
 
 
 def main():

@@ -385,10 +385,11 @@ class Sessao:
                 os.close(fd)
 
 
-def ate_a_espera_final(s, contagem, conferir=False, fonte=None):
+def ate_a_espera_final(s, contagem, conferir=False, fonte=None, crua=True):
     """Answers the count and every confirm prompt until the program waits
     for the final key; with `conferir`, checks that it waits at each. With
-    `fonte` the program's output is read there instead of the screen."""
+    `fonte` the program's output is read there instead of the screen.
+    Without `crua`, it does not wait for raw mode after the last prompt."""
     s.ler_ate(PEDE_N, fonte)
     if conferir and not s.ainda_espera():
         raise Falha("terminou sem esperar pela contagem")
@@ -408,7 +409,8 @@ def ate_a_espera_final(s, contagem, conferir=False, fonte=None):
     s.ler_ate(PAUSA, fonte)
     if conferir and not s.ainda_espera():
         raise Falha("terminou sem esperar pela tecla final")
-    esperar_crua(s)
+    if crua:
+        esperar_crua(s)
 
 
 def esperar_crua(s, limite=20.0):
@@ -1054,6 +1056,73 @@ def com_forjada(forjada, o_que):
             "ASAN_OPTIONS": "verify_asan_link_order=0"}
 
 
+def caso_falha_na_espera(programa, forjada):
+    """A crash inside the wait's own waiting call (a null pointer read in
+    the preloaded pselect): the terminal gets its settings back, and the
+    program still dies of SIGSEGV."""
+    s = Sessao(programa, ambiente=com_forjada(forjada, "quebra"))
+    try:
+        problemas = []
+        ate_a_espera_final(s, b"1", crua=False)
+        status = s.esperar_fim()
+        if status != -signal.SIGSEGV:
+            problemas.append("status %d, esperado %d" % (status, -signal.SIGSEGV))
+        terminal_devolvido(s, problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_morto_na_espera(programa, sinal):
+    """KILL (or STOP) at the wait leaves the terminal as the wait had it,
+    since nothing can answer those. A shell then reads that terminal: its
+    read must wait for a key (VMIN 1), not end at once with no byte (VMIN
+    0), which a shell takes for the end of its input and exits."""
+    s = Sessao(programa)
+    try:
+        ate_a_espera_final(s, b"1")
+        mandar(s.pid, sinal)
+        if sinal == signal.SIGKILL:
+            s.esperar_fim()
+        else:
+            parou, relato = parou_por(s, sinal)
+            if not parou:
+                return ["nao parou: %r" % relato]
+        minimo = termios.tcgetattr(s.escravo)[6][termios.VMIN]
+        minimo = minimo[0] if isinstance(minimo, bytes) else minimo
+        return [] if minimo >= 1 else ["VMIN %d: a leitura do shell acabaria na hora" % minimo]
+    finally:
+        s.fechar()
+
+
+def caso_terminal_retomado_logo_depois_da_tecla(programa, forjada, rodadas=10):
+    """A key, and right after it the shell takes the terminal back with
+    tcsetpgrp alone, while the wait looks at the foreground (held 2 ms by
+    the preloaded `forjada`). Either the wait read the key first and ends
+    with it, or it finds itself in the background and stops as a reader
+    there, the key left in the queue; it must never end and leave the key
+    behind."""
+    problemas = []
+    for rodada in range(rodadas):
+        s = Sessao(programa, ambiente=com_forjada(forjada, "grupo"))
+        try:
+            ate_a_espera_final(s, b"1")
+            s.digitar(b"x")
+            s.comandar("tomar")
+            relato = s.mudanca(10)
+            if relato == "parou %d" % signal.SIGTTIN:
+                fila = esperar_fila(s, 1)
+                if fila != 1:
+                    problemas.append("rodada %d: parado, mas com %d bytes na fila" % (rodada, fila))
+                continue
+            fila = s.na_fila()
+            if relato != "fim 0" or fila != 0:
+                problemas.append("rodada %d: %r, %d bytes na fila" % (rodada, relato, fila))
+        finally:
+            s.fechar()
+    return problemas
+
+
 def caso_parada_antes_da_espera(programa, forjada):
     """A Ctrl-Z that lands just before the wait lets signals in (held
     200 ms there by the preloaded `forjada`), then bg: the program must
@@ -1240,6 +1309,11 @@ def casos(forjada):
         lento = com_forjada(forjada, "lenta")
         yield "tempestade_com_tcsetattr_lento", caso_tempestade, 40, lento
         yield "SIGTERM_com_o_trabalho_parado_e_tcsetattr_lento", caso_term_com_o_trabalho_parado, 15, lento
+        yield "sinal_SIGSEGV_de_uma_falha_dentro_da_espera", caso_falha_na_espera, forjada
+        yield ("fundo_o_shell_retoma_o_terminal_logo_depois_da_tecla",
+               caso_terminal_retomado_logo_depois_da_tecla, forjada)
+    yield "sinal_SIGKILL_deixa_um_terminal_que_espera_tecla", caso_morto_na_espera, signal.SIGKILL
+    yield "parada_SIGSTOP_deixa_um_terminal_que_espera_tecla", caso_morto_na_espera, signal.SIGSTOP
     yield "enxurrada_de_SIGCONT_SIGCHLD_SIGURG_SIGWINCH", caso_enxurrada
     yield ("parada_SIGSTOP_com_SIGCONT_bloqueado", caso_parada, signal.SIGSTOP, (), 1,
            (signal.SIGCONT,))
