@@ -174,8 +174,8 @@ void desenhar(const Coluna& c, int x) {
   int y = kTopo + kLinhas * kAltura + 20;
   if (!c.fora.empty()) {  // x, in a box of its own below the slots
     std::printf("<text x=\"%d\" y=\"%d\" class=\"i\">x</text>\n", x + 28, y + 10);
-    std::printf("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" class=\"x\"/>\n", x + 34,
-                y - 6, kCaixa, kAltura);
+    std::printf("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" class=\"x\"/>\n", x + 34, y - 6,
+                kCaixa, kAltura);
     std::printf("<text x=\"%d\" y=\"%d\">%s</text>\n", x + 40, y + 10, c.fora.c_str());
     y += kAltura + 14;
   }
@@ -237,7 +237,8 @@ std::pair<Coluna, Coluna> inserir(Lista& lista, elem* x, const std::string& titu
   anotar_insercao(antes, lugar);
   [[maybe_unused]] const int tamanho = lista.Tamanho();
   [[maybe_unused]] const bool inseriu = lista.Inserir(x);
-  assert(inseriu && lista.Tamanho() == tamanho + 1 && std::strcmp(lista.A[lugar].info, x->info) == 0);
+  assert(inseriu && lista.Tamanho() == tamanho + 1 &&
+         std::strcmp(lista.A[lugar].info, x->info) == 0);
   Coluna depois = coluna(titulo_depois, lista);
   depois.destaque = lugar;
   depois.movidos_de = lugar + 1;
@@ -307,14 +308,16 @@ int main() {
       "font-weight:bold}.n{fill:#333}.m{fill:#333;font-weight:bold}.v{fill:#999}.livre{fill:#"
       "f4f4f4;"
       "stroke:#ccc}.velho{fill:#e4e4e4;stroke:#bbb;stroke-dasharray:4 2}"
-      ".ocupado{fill:#fff;stroke:#888}.novo{fill:#c8f0c8;stroke:#2a2}.x{fill:#fff6d8;stroke:#b35900}"
+      ".ocupado{fill:#fff;stroke:#888}.novo{fill:#c8f0c8;stroke:#2a2}.x{fill:#fff6d8;stroke:#"
+      "b35900}"
       ".movido{fill:#dde8ff;stroke:#69c}.faixa{stroke:#b35900;stroke-width:2}.p{fill:#b35900;font-"
       "size:12px;font-weight:bold;text-anchor:start}</style>\n"
       "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
       kColunas * kLargura + 10, kTopo + kLinhas * kAltura + 200);
   for (int i = 0; i < linhas_da_legenda; ++i) {
     std::printf("<text x=\"10\" y=\"%d\">", 18 + 16 * i);
-    std::printf(kLegenda[i], busca.destaque, busca.destaque + 1);  // NOLINT: the legend's own formats
+    std::printf(kLegenda[i], busca.destaque,
+                busca.destaque + 1);  // NOLINT: the legend's own formats
     std::printf("</text>\n");
   }
   int x = 10;

@@ -37,6 +37,12 @@
 #include <csignal>
 #include <initializer_list>
 
+// Signal numbers run below NSIG, which Linux and macOS define though
+// POSIX.1-2008 does not name it; 65 covers Linux's real-time signals.
+#ifndef NSIG
+#define NSIG 65
+#endif
+
 namespace {
 
 // The rest of a key's bytes arrives within this time of its first byte.

@@ -41,8 +41,7 @@ bool pedido(const char* o_que) {
 bool espera_final(int n, const fd_set* leitura, const timespec* limite) {
   termios modo{};
   return n == STDIN_FILENO + 1 && leitura != nullptr && FD_ISSET(STDIN_FILENO, leitura) &&
-         limite == nullptr && tcgetattr(STDIN_FILENO, &modo) == 0 &&
-         (modo.c_lflag & ICANON) == 0;
+         limite == nullptr && tcgetattr(STDIN_FILENO, &modo) == 0 && (modo.c_lflag & ICANON) == 0;
 }
 
 void segurar(long nanos) {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <type_traits>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "apoio.h"
