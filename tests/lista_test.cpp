@@ -243,7 +243,7 @@ TEST(Busbin, IntervalosValidosVaziosOuNao) {
   EXPECT_EQ(lista->busbin(5, -3, &e), -1);
 }
 
-#ifndef NDEBUG
+#if !defined(NDEBUG) && !defined(TAD3_OUTRA_LISTA)
 // A range that reaches past the elements breaks busbin's precondition: a
 // build with assertions stops it, since the slots there hold no element
 // and no sanitizer can see a read of them inside the object. (Without

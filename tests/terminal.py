@@ -1060,6 +1060,9 @@ def caso_falha_na_espera(programa, forjada):
     """A crash inside the wait's own waiting call (a null pointer read in
     the preloaded pselect): the terminal gets its settings back, and the
     program still dies of SIGSEGV."""
+    with open(programa, "rb") as f:
+        if b"__asan_init" in f.read():
+            return []  # AddressSanitizer answers a real fault itself, with its report
     s = Sessao(programa, ambiente=com_forjada(forjada, "quebra"))
     try:
         problemas = []
