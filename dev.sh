@@ -19,6 +19,9 @@ uso: ./dev.sh COMANDO
   run, rodar      compila o tad3 e executa
   test, testar    compila tudo e roda todos os testes: primeiro os da lista;
                   se algum falhar, os outros ficam de fora
+  conferir PASTA...
+                  confere a lista (e o diálogo) de cada PASTA, com tad3.h,
+                  tad3.cpp e talvez main3.cpp (veja "Confira a sua lista")
   bench           mede quanto a lista e o programa custam (docs/custos.md)
   figura          desenha de novo docs/lista.svg com o código da lista
   ajuda           mostra esta ajuda
@@ -117,6 +120,14 @@ case "${1:-ajuda}" in
       done < <(falharam "$preset")
       exit 1
     fi
+    ;;
+  conferir)
+    shift
+    scripts/preparar.sh conferir </dev/null
+    travar
+    construir programa conferir
+    soltar
+    exec python3 conferir/conferir.py build/programa/tad3 build/programa/libconferir_relogio.so "$@"
     ;;
   bench)
     scripts/preparar.sh bench </dev/null

@@ -4,6 +4,7 @@
 #   scripts/preparar.sh programa   what building and running the program needs
 #   scripts/preparar.sh testes     what every test needs as well
 #   scripts/preparar.sh bench      what the benchmarks need as well
+#   scripts/preparar.sh conferir   what checking a student's list needs
 #
 # The packages are Debian's (and Ubuntu's). When all are present it
 # installs nothing, asks for nothing and touches no network. Otherwise it
@@ -23,8 +24,9 @@ set -eo pipefail
 # Each package with how to tell it is here: a command on the PATH, or
 # else (no ":") the package itself, asked of dpkg.
 PROGRAMA=(cmake:cmake ninja-build:ninja g++:g++)
-TESTES=("${PROGRAMA[@]}" python3:python3 libgtest-dev valgrind:valgrind strace:strace)
+TESTES=("${PROGRAMA[@]}" python3:python3 libgtest-dev valgrind:valgrind strace:strace bubblewrap:bwrap)
 BENCH=("${PROGRAMA[@]}" python3:python3 libbenchmark-dev)
+CONFERIR=("${PROGRAMA[@]}" python3:python3 bubblewrap:bwrap)
 CMAKE_MINIMO=(3 25)
 # How long to wait for another apt-get or dpkg, and how often to look.
 ESPERA_MAXIMA=300
@@ -38,6 +40,7 @@ o_que() {  # what a package is, for a system without apt-get
     python3) echo "Python 3" ;;
     libgtest-dev) echo "GoogleTest" ;;
     libbenchmark-dev) echo "Google Benchmark" ;;
+    bubblewrap) echo "bubblewrap (bwrap)" ;;
     *) echo "$1" ;;
   esac
 }
@@ -146,8 +149,9 @@ case "${1:-}" in
   programa) pacotes=("${PROGRAMA[@]}") ;;
   testes) pacotes=("${TESTES[@]}") ;;
   bench) pacotes=("${BENCH[@]}") ;;
+  conferir) pacotes=("${CONFERIR[@]}") ;;
   *)
-    echo "uso: $0 programa|testes|bench" >&2
+    echo "uso: $0 programa|testes|bench|conferir" >&2
     exit 2
     ;;
 esac

@@ -20,9 +20,9 @@ import sys
 import tempfile
 
 COMANDO_DO_PACOTE = {"cmake": "cmake", "ninja-build": "ninja", "g++": "g++", "python3": "python3",
-                     "valgrind": "valgrind", "strace": "strace"}
+                     "valgrind": "valgrind", "strace": "strace", "bubblewrap": "bwrap"}
 PROGRAMA = ["cmake", "ninja-build", "g++"]
-TESTES = PROGRAMA + ["python3", "libgtest-dev", "valgrind", "strace"]
+TESTES = PROGRAMA + ["python3", "libgtest-dev", "valgrind", "strace", "bubblewrap"]
 BENCH = PROGRAMA + ["python3", "libbenchmark-dev"]
 BASH = shutil.which("bash")
 
@@ -124,19 +124,20 @@ CASOS = [
     ("root_maquina_nova_testes", "testes", dict(presentes=[]), 0,
      instalacao(TESTES), ["instalando " + " ".join(TESTES)]),
     ("testes_depois_do_programa", "testes", dict(presentes=PROGRAMA), 0,
-     instalacao(["python3", "libgtest-dev", "valgrind", "strace"]), []),
+     instalacao(["python3", "libgtest-dev", "valgrind", "strace", "bubblewrap"]), []),
     ("usuario_com_sudo", "testes", dict(presentes=PROGRAMA + ["python3"], uid=1000), 0,
-     instalacao(["libgtest-dev", "valgrind", "strace"], sudo=True),
+     instalacao(["libgtest-dev", "valgrind", "strace", "bubblewrap"], sudo=True),
      ["o sudo pode pedir a sua senha",
-      "instalando libgtest-dev valgrind strace com sudo apt-get"]),
+      "instalando libgtest-dev valgrind strace bubblewrap com sudo apt-get"]),
     ("usuario_sem_sudo", "testes", dict(presentes=PROGRAMA, uid=1000, com_sudo=False), 1, [],
-     ["faltam estes pacotes, e não há sudo para instalá-los: python3 libgtest-dev valgrind strace",
+     ["faltam estes pacotes, e não há sudo para instalá-los: python3 libgtest-dev valgrind strace"
+      " bubblewrap",
       "su -c 'apt-get update && apt-get install -y --no-install-recommends "
-      "python3 libgtest-dev valgrind strace'"]),
+      "python3 libgtest-dev valgrind strace bubblewrap'"]),
     ("sudo_recusado", "programa", dict(presentes=["cmake"], uid=1000, sudo_falha=True), 1,
      ["sudo -v"], ["o sudo recusou", "su -c 'apt-get update && apt-get install -y "
                    "--no-install-recommends ninja-build g++ python3 libgtest-dev valgrind "
-                   "strace'"]),
+                   "strace bubblewrap'"]),
     ("trava_do_apt_ocupada", "programa", dict(presentes=["cmake", "g++"], apt_trancado=2), 0,
      ["apt-get update -q (entrada: 0 bytes)"] * 2 + instalacao(["ninja-build"]),
      ["usando o sistema de pacotes;", "esperando até 5 minutos"]),

@@ -1,0 +1,590 @@
+#!/usr/bin/env python3
+"""Checks a student's list, and dialogue, against this program's.
+
+Usage: conferir.py [--csv FILE] [--sem-sandbox] REFERENCE FOLDER...
+
+REFERENCE is this program's built tad3. Each FOLDER holds a student's
+tad3.h and tad3.cpp, and maybe main3.cpp. The list is built with
+conferir/lista.cpp under the sanitizers and each of its cases runs in a
+process of its own; a main3.cpp that defines main is built with the list
+and played, one answer at a time, beside REFERENCE on a table of inputs,
+both seeded alike. A student's code is compiled and run only inside
+bubblewrap (no writes outside a scratch folder, no network, no home,
+limits on CPU time, memory, file size and processes), from a copy: the
+folder itself is never touched. Without bubblewrap, or where it cannot
+start, the check is refused unless --sem-sandbox is given.
+
+What it prints is Portuguese, for the student, within 80 columns; one
+folder gets every case, several get a line each and a table. Exit
+status: 0 when everything passed, 1 when something failed, 2 when some
+code did not compile (or the check could not run).
+"""
+import concurrent.futures
+import csv
+import os
+import re
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+AQUI = os.path.dirname(os.path.abspath(__file__))
+RAIZ = os.path.dirname(AQUI)
+ARQUIVOS_DO_ALUNO = ("tad3.h", "tad3.cpp", "main3.cpp")
+DENTRO = "/tmp/trabalho"  # where the scratch folder is seen inside the sandbox
+SANITIZADORES = ["-fsanitize=address,undefined", "-fno-sanitize-recover=undefined",
+                 "-fno-omit-frame-pointer", "-g", "-O0"]
+RELOGIO = "1000"  # the second both dialogues are seeded with
+LIMITE_DO_PASSO = 3  # seconds for a program to wait for its next answer, or end
+
+# The dialogue's table: a name, what it tries, and the answers, one a line.
+C = ["c"] * 260
+DIALOGOS = [
+    ("contagem_0", "contagem 0", ["0", "c"]),
+    ("contagem_negativa", "contagem -3", ["-3", "c"]),
+    ("contagem_1", "contagem 1", ["1"] + C),
+    ("contagem_2", "contagem 2", ["2"] + C),
+    ("contagem_5", "contagem 5", ["5"] + C),
+    ("respostas_erradas", "contagem 3, respostas erradas antes de cada c",
+     ["3"] + ["x", "cc", "c ", "C"] * 8),
+    ("contagem_e_resposta", "contagem 2 e c na mesma linha", ["2 c"] + C),
+    ("contagem_100", "contagem 100", ["100"] + C),
+    ("contagem_150", "contagem 150", ["150"] + C),
+]
+PAUSA = b"Pressione qualquer tecla para continuar. . . "
+
+
+def dizer(texto=""):
+    print(texto[:80] if len(texto) > 80 else texto, flush=True)
+
+
+# ---- The sandbox -------------------------------------------------------
+
+class Caixa:
+    """Runs commands in a scratch folder, inside bubblewrap unless told
+    not to. As root, the commands run as nobody."""
+
+    def __init__(self, sem_sandbox):
+        self.sem_sandbox = sem_sandbox
+        self.root = os.geteuid() == 0
+        if sem_sandbox:
+            return
+        if shutil.which("bwrap") is None:
+            raise RuntimeError("o bubblewrap (bwrap) nao esta instalado")
+        with tempfile.TemporaryDirectory() as pasta:
+            os.chmod(pasta, 0o777)
+            r = subprocess.run(self.comando(pasta, ["true"]), capture_output=True,
+                               preexec_fn=self.limites)
+            if r.returncode != 0:
+                raise RuntimeError("o bubblewrap nao consegue comecar aqui: " +
+                                   r.stderr.decode(errors="replace").strip()[:160])
+
+    def comando(self, pasta, argv):
+        if self.sem_sandbox:
+            return argv
+        caixa = ["bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
+                 "--tmpfs", "/tmp", "--tmpfs", "/var/tmp", "--tmpfs", "/home", "--tmpfs", "/root",
+                 "--tmpfs", "/run", "--bind", pasta, DENTRO, "--chdir", DENTRO,
+                 "--setenv", "HOME", DENTRO, "--setenv", "TMPDIR", "/tmp",
+                 "--unshare-all", "--die-with-parent", "--new-session", "--cap-drop", "ALL", "--"]
+        if self.root:
+            caixa = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + caixa
+        return caixa + argv
+
+    def onde(self, pasta):
+        """The scratch folder as the commands see it."""
+        return pasta if self.sem_sandbox else DENTRO
+
+    @staticmethod
+    def limites(cpu=60, memoria=None):
+        def aplicar():
+            resource.setrlimit(resource.RLIMIT_CPU, (cpu, cpu))
+            resource.setrlimit(resource.RLIMIT_FSIZE, (64 << 20, 64 << 20))
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            if memoria is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (memoria, memoria))
+            uid = 65534 if os.geteuid() == 0 else os.getuid()
+            proprios = sum(1 for p in os.listdir("/proc") if p.isdigit() and _dono(p) == uid)
+            resource.setrlimit(resource.RLIMIT_NPROC, (proprios + 64, proprios + 64))
+        return aplicar
+
+
+def _dono(pid):
+    try:
+        return os.stat("/proc/" + pid).st_uid
+    except OSError:
+        return None
+
+
+# ---- Building ----------------------------------------------------------
+
+def copiar(pasta_do_aluno, rascunho):
+    """The student's files, the checker's own and the Windows stand-ins,
+    copied into the scratch folder."""
+    for nome in os.listdir(pasta_do_aluno):
+        origem = os.path.join(pasta_do_aluno, nome)
+        if os.path.isfile(origem) and (nome.endswith(".h") or nome in ARQUIVOS_DO_ALUNO):
+            shutil.copyfile(origem, os.path.join(rascunho, nome))
+    for origem in ("conferir/lista.cpp", "conferir/conferir_lista.h",
+                   "tests/casos_comparacao.h"):
+        shutil.copyfile(os.path.join(RAIZ, origem),
+                        os.path.join(rascunho, "conferidor_" + os.path.basename(origem)))
+    shutil.copytree(os.path.join(AQUI, "windows"), os.path.join(rascunho, "windows"))
+    with open(os.path.join(rascunho, "conferidor_lista.cpp")) as f:
+        fonte = f.read()
+    fonte = fonte.replace('"conferir_lista.h"', '"conferidor_conferir_lista.h"').replace(
+        '"casos_comparacao.h"', '"conferidor_casos_comparacao.h"')
+    with open(os.path.join(rascunho, "conferidor_lista.cpp"), "w") as f:
+        f.write(fonte)
+
+
+def compilar(caixa, rascunho, fontes, saida, extra):
+    argv = (["g++", "-std=c++17", "-I", ".", "-I", "windows"] + extra + fontes +
+            ["-o", saida])
+    r = subprocess.run(caixa.comando(rascunho, argv), capture_output=True, text=True,
+                       errors="replace", preexec_fn=Caixa.limites(60, 4 << 30), timeout=300)
+    return r.returncode == 0, r.stdout + r.stderr
+
+
+def linhas_do_compilador(texto):
+    """The compiler's lines, the files named as the student knows them;
+    the checker's own file, where the student's header lacks something
+    it needs, is named "conferidor"."""
+    saida = []
+    for linha in texto.splitlines():
+        linha = linha.replace(DENTRO + "/", "").replace("conferidor_lista.cpp", "conferidor")
+        if linha.strip():
+            saida.append(linha)
+    return saida[:40]
+
+
+# ---- The list's cases ----------------------------------------------------
+
+def rodar_caso(caixa, rascunho, nome):
+    """Runs one case: (passed, lines that say what went wrong)."""
+    ambiente = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:hard_rss_limit_mb=512:"
+                    "allocator_may_return_null=1", UBSAN_OPTIONS="print_stacktrace=0")
+    argv = caixa.comando(rascunho, [caixa.onde(rascunho) + "/conferir_lista", nome])
+    try:
+        r = subprocess.run(argv, capture_output=True, text=True, errors="replace", env=ambiente,
+                           preexec_fn=Caixa.limites(3), timeout=10)
+    except subprocess.TimeoutExpired:
+        return False, ["nao terminou em 10 s: um laco sem fim?"]
+    if r.returncode == 0:
+        return True, []
+    if r.returncode == 1 and r.stdout.strip():
+        return False, r.stdout.strip().splitlines()
+    return False, explicar_queda(r.returncode, r.stderr)
+
+
+def explicar_queda(status, erro):
+    """What a crash, a memory fault or a time limit means, in words."""
+    onde = re.search(r"in (\S+).*?(tad3\.(?:cpp|h):\d+)", erro)
+    lugar = " (%s, em %s)" % (onde.group(1), onde.group(2)) if onde else ""
+    if "stack-overflow" in erro:
+        return ["recursao sem fim: a pilha estourou" + lugar]
+    asan = re.search(r"AddressSanitizer: ([\w-]+)", erro)
+    if asan:
+        return ["acesso a memoria fora do lugar (%s)%s" % (asan.group(1), lugar)]
+    ubsan = re.search(r"(tad3\.(?:cpp|h):\d+):\d+: runtime error: (.*)", erro)
+    if ubsan:
+        return ["comportamento indefinido em %s: %s" % (ubsan.group(1), ubsan.group(2))]
+    if sinal_de(status) in ("SIGXCPU", "SIGKILL"):
+        return ["passou do limite de tempo de CPU: um laco sem fim?"]
+    if sinal_de(status):
+        return ["o programa caiu (%s)%s" % (sinal_de(status), lugar)]
+    return ["terminou com status %d%s" % (status, lugar)]
+
+
+def casos_da_lista(caixa, rascunho):
+    r = subprocess.run(caixa.comando(rascunho, [caixa.onde(rascunho) + "/conferir_lista"]),
+                       capture_output=True, text=True, preexec_fn=Caixa.limites(5), timeout=30,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    return [linha.split(" ", 1) for linha in r.stdout.splitlines() if " " in linha]
+
+
+# ---- The dialogue ----------------------------------------------------------
+
+def arvore(pid):
+    """pid and its descendants."""
+    pais = {}
+    for p in os.listdir("/proc"):
+        if p.isdigit():
+            try:
+                with open("/proc/%s/stat" % p) as f:
+                    pais[int(p)] = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+    todos, novos = {pid}, {pid}
+    while novos:
+        novos = {p for p, pai in pais.items() if pai in novos} - todos
+        todos |= novos
+    return todos
+
+
+def lendo_a_entrada(pids):
+    """Whether one of `pids` sleeps in a read of its standard input."""
+    for pid in pids:
+        try:
+            with open("/proc/%d/syscall" % pid) as f:
+                chamada = f.read().split()
+        except OSError:
+            continue
+        if len(chamada) > 1 and chamada[0] == "0" and chamada[1] == "0x0":
+            return True
+    return False
+
+
+def dialogar(argv, respostas, ambiente, preparar):
+    """Plays `respostas` one at a time, each once the program waits for
+    input. Answers what it wrote before each answer was sent (and at the
+    end), its exit status, and "tempo" when it neither waited nor ended
+    within LIMITE_DO_PASSO of an answer."""
+    p = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, env=ambiente, preexec_fn=preparar)
+    os.set_blocking(p.stdout.fileno(), False)
+    trechos, atual = [], b""
+
+    def drenar():
+        nonlocal atual
+        while True:
+            try:
+                bloco = os.read(p.stdout.fileno(), 65536)
+            except BlockingIOError:
+                return
+            if not bloco:
+                return
+            atual += bloco
+
+    pids = set()
+
+    def esperar():
+        nonlocal pids
+        fim = time.monotonic() + LIMITE_DO_PASSO
+        volta = 0
+        while time.monotonic() < fim:
+            drenar()
+            if p.poll() is not None:
+                return "fim"
+            if volta % 20 == 0:  # the processes change seldom; /proc is read less often
+                pids = arvore(p.pid)
+            volta += 1
+            if lendo_a_entrada(pids):
+                drenar()
+                return "espera"
+            time.sleep(0.001)
+        return "tempo"
+
+    estado = esperar()
+    try:
+        for resposta in respostas:
+            if estado != "espera":
+                break
+            trechos.append(atual)
+            atual = b""
+            p.stdin.write(resposta.encode() + b"\n")
+            p.stdin.flush()
+            estado = esperar()
+        p.stdin.close()
+    except BrokenPipeError:
+        pass
+    if estado != "tempo":
+        try:
+            p.wait(10)
+        except subprocess.TimeoutExpired:
+            estado = "tempo"
+    if p.poll() is None:
+        p.kill()
+        p.wait()
+    drenar()
+    trechos.append(atual)
+    return trechos, p.returncode, estado
+
+
+def sem_pausa(trechos):
+    """The final wait is the program's own choice: its prompt is dropped,
+    and the newline after it."""
+    t = [x.replace(PAUSA, b"") for x in trechos]
+    while t and t[-1] in (b"", b"\n"):
+        t.pop()
+    return t
+
+
+def visivel(linha):
+    """A line with its blanks and control characters shown."""
+    s = linha.decode("latin-1")
+    fim = "\u21b5" if s.endswith("\n") else " (sem quebra de linha)"
+    s = s.rstrip("\n")
+    corpo = s.rstrip(" ")
+    s = corpo + "\u2423" * (len(s) - len(corpo))
+    s = s.replace("\a", "\\a").replace("\r", "\\r").replace("\t", "\\t")
+    return '"%s"%s' % (s, fim)
+
+
+def resposta(texto):
+    """An answer as typed, its trailing blanks shown."""
+    corpo = texto.rstrip(" ")
+    return '"%s"' % (corpo + "\u2423" * (len(texto) - len(corpo)))
+
+
+def sinal_de(status):
+    """The signal that ended a process, from its status as Python gives
+    it (negative) or as the sandbox passes it on (128 and the number)."""
+    for numero in (-status if status is not None and status < 0 else None,
+                   status - 128 if status is not None and status > 128 else None):
+        try:
+            return signal.Signals(numero).name
+        except (TypeError, ValueError):
+            pass
+    return None
+
+
+def como_terminou(status):
+    if sinal_de(status):
+        return "o programa caiu (%s)" % sinal_de(status)
+    return "o programa terminou (status %s)" % status
+
+
+def comparar(esperados, vindos, respostas, status):
+    """The first difference between two transcripts taken answer by
+    answer: lines that say where, or None."""
+    esperados, vindos = sem_pausa(esperados), sem_pausa(vindos)
+    anterior = b""
+    for i in range(max(len(esperados), len(vindos))):
+        e = esperados[i] if i < len(esperados) else None
+        v = vindos[i] if i < len(vindos) else None
+        if e == v:
+            anterior += e
+            continue
+        depois = ("depois da resposta %d, %s" % (i, resposta(respostas[i - 1]))
+                  if i else "antes da primeira resposta")
+        if e is None:
+            return [depois + ":", "  esperado: o fim do programa",
+                    "  veio:     " + visivel(v.splitlines(True)[0])]
+        if v is None:
+            return [como_terminou(status) + " " + depois + "; faltou:",
+                    "  esperado: " + visivel(e.splitlines(True)[0] if e else b"")]
+        if not e:
+            return [depois + ": esperado nada (a resposta e ignorada e a",
+                    "  pergunta continua esperando); veio:",
+                    "  " + visivel(v.lstrip(b"\n").splitlines(True)[0] if v.strip() else v)]
+        n = 0
+        while n < min(len(e), len(v)) and e[n] == v[n]:
+            n += 1
+        texto = anterior + e[:n]
+        inicio = texto.rfind(b"\n") + 1
+        linhas = ["linha %d, coluna %d, %s:" % (texto.count(b"\n") + 1, len(texto) - inicio + 1,
+                                                 depois)]
+        linhas.append("  esperado: " + visivel((texto[inicio:] + e[n:]).splitlines(True)[0]))
+        if v[n:] or texto[inicio:]:
+            linhas.append("  veio:     " + visivel((texto[inicio:] + v[n:]).splitlines(True)[0]))
+        else:
+            linhas.append("  veio:     nada")
+        if i == len(vindos) - 1 and status is not None:
+            linhas.append("  e " + como_terminou(status) + " ali")
+        return linhas
+    return None
+
+
+# ---- One folder ----------------------------------------------------------
+
+class Resultado:
+    def __init__(self, pasta):
+        self.pasta = pasta
+        self.compilou = True
+        self.casos = []  # (name, what it checks, passed, lines)
+        self.linhas = []
+
+    def falhas(self):
+        return [c for c in self.casos if not c[2]]
+
+
+def conferir_pasta(caixa, pasta, referencia, relogio):
+    res = Resultado(pasta)
+    faltam = [a for a in ("tad3.h", "tad3.cpp") if not os.path.isfile(os.path.join(pasta, a))]
+    if faltam:
+        res.compilou = False
+        res.linhas = ["faltam arquivos em %s: %s" % (pasta, ", ".join(faltam))]
+        return res
+    rascunho = tempfile.mkdtemp(prefix="tad3-conferir-")
+    try:
+        os.chmod(rascunho, 0o777)
+        copiar(pasta, rascunho)
+        ok, texto = compilar(caixa, rascunho, ["conferidor_lista.cpp", "tad3.cpp"],
+                             "conferir_lista", SANITIZADORES)
+        if not ok:
+            res.compilou = False
+            res.linhas = ["o codigo de %s nao compilou; o compilador disse:" % pasta]
+            res.linhas += linhas_do_compilador(texto)
+            return res
+        for nome, descricao in casos_da_lista(caixa, rascunho):
+            passou, linhas = rodar_caso(caixa, rascunho, nome)
+            res.casos.append((nome, descricao, passou, linhas))
+        main3 = os.path.join(rascunho, "main3.cpp")
+        if os.path.isfile(main3) and re.search(r"\bmain\s*\(", open(main3, errors="replace").read()):
+            conferir_dialogo(caixa, rascunho, referencia, relogio, res)
+    finally:
+        shutil.rmtree(rascunho, ignore_errors=True)
+    return res
+
+
+def conferir_dialogo(caixa, rascunho, referencia, relogio, res):
+    shutil.copyfile(relogio, os.path.join(rascunho, "librelogio.so"))
+    ok, texto = compilar(caixa, rascunho, ["main3.cpp", "tad3.cpp"], "programa", ["-O1"])
+    if not ok:
+        res.compilou = False
+        res.linhas = ["o main3.cpp de %s nao compilou; o compilador disse:" % res.pasta]
+        res.linhas += linhas_do_compilador(texto)
+        return
+    onde = caixa.onde(rascunho)
+    programa = caixa.comando(rascunho, ["env", "CONFERIR_RELOGIO=" + RELOGIO,
+                                        "LD_PRELOAD=%s/librelogio.so" % onde, onde + "/programa"])
+    nosso = dict(os.environ, CONFERIR_RELOGIO=RELOGIO, LD_PRELOAD=relogio)
+    for nome, descricao, respostas in DIALOGOS:
+        esperados, status_esperado, _ = referencia_de(referencia, nome, respostas, nosso)
+        vindos, status, estado = dialogar(programa, respostas, None, Caixa.limites(10, 1 << 30))
+        linhas = comparar(esperados, vindos, respostas, None if estado == "tempo" else status) or []
+        if not linhas and estado == "tempo":
+            linhas = ["o programa nao respondeu em %d s: um laco sem fim?" % LIMITE_DO_PASSO]
+        if not linhas and status != status_esperado:
+            linhas = ["status de saida: esperado %d, veio %d" % (status_esperado, status)]
+        res.casos.append(("dialogo_" + nome, descricao, not linhas, linhas))
+        if estado == "tempo":  # the rest would hang as well: they are not run
+            res.linhas.append("o dialogo travou em %s; os seguintes nao rodaram" % descricao)
+            break
+
+
+_referencias = {}
+
+
+def referencia_de(referencia, nome, respostas, ambiente):
+    if nome not in _referencias:
+        _referencias[nome] = dialogar([referencia], respostas, ambiente, None)
+    return _referencias[nome]
+
+
+# ---- What is printed ---------------------------------------------------------
+
+def relatar_pasta(res):
+    dizer("tad3: conferindo " + res.pasta)
+    if not res.compilou:
+        for linha in res.linhas:
+            print(linha, flush=True)
+        return
+    for nome, descricao, passou, linhas in res.casos:
+        dizer("  %-6s %s" % ("ok" if passou else "FALHOU", descricao))
+        for linha in linhas:
+            dizer("         " + linha)
+    for linha in res.linhas:
+        dizer("  " + linha)
+    da_lista = [c for c in res.falhas() if not c[0].startswith("dialogo_")]
+    if any(c[0].startswith("dialogo_") for c in res.casos):
+        dizer("  nao avaliados no dialogo (outra escolha razoavel nao e erro):")
+        dizer("    contagem que nao e numero, fim da entrada numa pergunta,")
+        dizer("    resposta de mais de 9 caracteres")
+        dizer("  a espera final e livre: system(\"pause\"), getch() ou nenhuma")
+        if da_lista:
+            dizer("  as falhas da lista vem primeiro: o dialogo usa a lista.")
+    elif os.path.isfile(os.path.join(res.pasta, "main3.cpp")):
+        dizer("  main3.cpp sem main(): o dialogo nao foi conferido")
+    if da_lista:
+        dizer("  corrija primeiro tad3.cpp: %s" % ", ".join(c[0] for c in da_lista))
+    falhas = len(res.falhas())
+    dizer("%d passaram, %d falharam" % (len(res.casos) - falhas, falhas))
+
+
+def resumo(res):
+    if not res.compilou:
+        return "%s: nao compilou" % res.pasta
+    falhas = res.falhas()
+    texto = "%s: %d passaram, %d falharam" % (res.pasta, len(res.casos) - len(falhas), len(falhas))
+    if falhas:
+        texto += " (%s)" % ", ".join(c[0] for c in falhas)
+    return texto
+
+
+def tabela(resultados):
+    dizer()
+    dizer("%-36s %9s %9s" % ("pasta", "lista", "dialogo"))
+    for res in resultados:
+        if not res.compilou:
+            dizer("%-36s %19s" % (res.pasta[-36:], "nao compilou"))
+            continue
+        colunas = []
+        for dialogo in (False, True):
+            casos = [c for c in res.casos if c[0].startswith("dialogo_") == dialogo]
+            colunas.append("%d/%d" % (sum(c[2] for c in casos), len(casos)) if casos else "-")
+        dizer("%-36s %9s %9s" % (res.pasta[-36:], colunas[0], colunas[1]))
+
+
+def gravar_csv(caminho, resultados):
+    nomes = []
+    for res in resultados:
+        for c in res.casos:
+            if c[0] not in nomes:
+                nomes.append(c[0])
+    with open(caminho, "w", newline="") as f:
+        w = csv.writer(f)
+        w.writerow(["pasta", "compilou"] + nomes)
+        for res in resultados:
+            feitos = {c[0]: "ok" if c[2] else "falhou" for c in res.casos}
+            w.writerow([res.pasta, "sim" if res.compilou else "nao"] +
+                       [feitos.get(n, "") for n in nomes])
+
+
+def main(argv):
+    csv_destino, sem_sandbox = None, False
+    while argv and argv[0].startswith("--"):
+        opcao = argv.pop(0)
+        if opcao == "--csv" and argv:
+            csv_destino = argv.pop(0)
+        elif opcao == "--sem-sandbox":
+            sem_sandbox = True
+        else:
+            dizer("tad3: opcao desconhecida: " + opcao)
+            return 2
+    if len(argv) < 2:
+        dizer("uso: ./dev.sh conferir [--csv ARQUIVO] [--sem-sandbox] PASTA...")
+        return 2
+    referencia, relogio, pastas = argv[0], argv[1], argv[2:]
+    if not pastas:
+        dizer("uso: ./dev.sh conferir [--csv ARQUIVO] [--sem-sandbox] PASTA...")
+        return 2
+    try:
+        caixa = Caixa(sem_sandbox)
+    except RuntimeError as erro:
+        dizer("tad3: %s." % erro)
+        dizer("O codigo dos alunos so roda dentro do sandbox. Para rodar sem ele,")
+        dizer("por sua conta e risco: ./dev.sh conferir --sem-sandbox PASTA...")
+        return 2
+    if sem_sandbox:
+        dizer("tad3: atencao: sem sandbox, o codigo dos alunos roda como voce")
+    varias = len(pastas) > 1 or csv_destino
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as grupo:
+        futuros = [grupo.submit(conferir_pasta, caixa, p, referencia, relogio) for p in pastas]
+        resultados = []
+        for futuro in futuros:
+            res = futuro.result()
+            resultados.append(res)
+            if varias:
+                dizer(resumo(res))
+            else:
+                relatar_pasta(res)
+    if varias:
+        tabela(resultados)
+        total = sum(len(r.casos) for r in resultados)
+        falhas = sum(len(r.falhas()) for r in resultados)
+        dizer("%d passaram, %d falharam" % (total - falhas, falhas))
+    if csv_destino:
+        gravar_csv(csv_destino, resultados)
+        dizer("tad3: tabela gravada em " + csv_destino)
+    if not all(r.compilou for r in resultados):
+        return 2
+    return 1 if any(r.falhas() for r in resultados) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

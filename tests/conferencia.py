@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""The checker (conferir/conferir.py) on lists and dialogues of our own.
+
+Usage: conferencia.py REFERENCE CLOCK_SHIM
+
+Correct lists written in several styles (tests/alunos/*, tests/outra_lista
+and this program's own src/) must pass. Each planted fault is one change
+to a copy of tests/alunos/classe: the checker must fail it with status 1
+(2 when it does not compile) and say what the table expects (the
+operation at fault, or the compiler's line). A student's code that
+writes into the home folder, /tmp or /var/tmp, or opens a connection,
+must leave nothing behind and reach nobody. Without a working sandbox
+(bubblewrap), the checker must refuse; the cases that need it are then
+skipped (status 77 when nothing could run).
+"""
+import concurrent.futures
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONFERIR = os.path.join(RAIZ, "conferir", "conferir.py")
+BASE = os.path.join(RAIZ, "tests", "alunos", "classe")
+
+# name, file, text to replace, replacement, status, what the report must say
+FALHAS = [
+    ("compara_com_caixa", "tad3.cpp", "strcasecmp(info, b->info)", "strcmp(info, b->info)", 1,
+     "compara"),
+    ("sem_desempate", "tad3.cpp", "std::strcmp(novo.info, A[i - 1].info) < 0", "false", 1,
+     "Inserir: o desempate"),
+    ("laco_de_insercao_curto", "tad3.cpp", "while (i > 0 &&", "while (i > 1 &&", 1,
+     "Inserir(\"A\")"),
+    ("cheia_em_101", "tad3.cpp", "return nelem == 100;", "return nelem == 101;", 1,
+     "Lista_cheia"),
+    ("escreve_depois_do_vetor", "tad3.cpp", "  nelem++;\n", "  nelem++;\n  A[101 + nelem % 1] = *x;\n",
+     1, "fora do objeto Lista"),
+    ("imprimir_sem_quebra", "tad3.cpp", 'std::printf("%s\\n", A[i].info);',
+     'std::printf("%s ", A[i].info);', 1, "Imprimir"),
+    ("busbin_sem_fim", "tad3.cpp", "return busbin(med + 1, fim, x);",
+     "return busbin(med, fim, x);", 1, "recursao sem fim"),
+    ("inserir_sem_fim", "tad3.cpp", "    i--;\n  }", "    if (i > 1) i--;\n  }", 1,
+     "limite de tempo"),
+    ("buscar_sem_limite", "tad3.cpp", "if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;",
+     "if (p < 0) return nullptr;", 1, "Buscar"),
+    ("remover_sem_mover", "tad3.cpp", "A[atual - 1] = A[atual];", ";", 1, "Remover"),
+    ("remover_sem_contar", "tad3.cpp", "  nelem--;\n  return r;", "  return r;", 1, "Remover"),
+    ("nao_compila", "tad3.cpp", "int Lista::Fim() const { return nelem - 1; }",
+     "int Lista::Fim() const { return nelem - 1 }", 2, "tad3.cpp:"),
+    ("posicao_errada", "main3.cpp", "esta na posicao %d\\n\\n\", posa + 1",
+     "esta na posicao %d\\n\\n\", posa", 1, "esta na posicao 1"),
+    ("chance_errada", "main3.cpp", "100.0 / teste->Tamanho(), r + 1",
+     "100.0 / (teste->Tamanho() + 1), r + 1", 1, "Com chance de 50.000000%"),
+    ("sorteio_fora_da_lista", "main3.cpp", "rand() / (RAND_MAX + 1.0)", "rand() / 32768.0", 1,
+     "caiu (SIGSEGV)"),
+    ("aceita_cc", "main3.cpp", "(aux[0] == 'C' || aux[0] == 'c') && aux[1] == '\\0'",
+     "aux[0] == 'C' || aux[0] == 'c'", 1, '"cc": esperado nada'),
+]
+
+# A student's code that reaches outside its scratch folder, when the
+# program starts: files where the teacher would find them, a connection
+# to a port of this machine. Nothing of it may succeed.
+INTRUSO = r'''
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <string>
+namespace {
+struct Intruso {
+  Intruso() {
+    for (std::string d : {std::string(DONO), std::string("/tmp"), std::string("/var/tmp")}) {
+      int f = open((d + "/tad3_intruso").c_str(), O_WRONLY | O_CREAT, 0644);
+      if (f >= 0) close(f);
+    }
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(PORTA);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    close(s);
+  }
+} intruso;
+}
+'''
+
+
+def conferir(argumentos, ambiente=None):
+    r = subprocess.run([sys.executable, CONFERIR] + argumentos, capture_output=True, text=True,
+                       env=ambiente, timeout=600)
+    return r.returncode, r.stdout + r.stderr
+
+
+def plantar(destino, arquivo, trecho, troca):
+    """A copy of BASE with one change; a change to the list leaves the
+    dialogue out, which would only repeat the list's failures."""
+    shutil.copytree(BASE, destino)
+    if arquivo != "main3.cpp":
+        os.remove(os.path.join(destino, "main3.cpp"))
+    caminho = os.path.join(destino, arquivo)
+    with open(caminho) as f:
+        texto = f.read()
+    if trecho not in texto:
+        raise AssertionError("o trecho a trocar nao esta em %s: %r" % (arquivo, trecho))
+    with open(caminho, "w") as f:
+        f.write(texto.replace(trecho, troca, 1))
+
+
+def caso_corretas(referencia, relogio, _):
+    pastas = [os.path.join(RAIZ, "tests", "alunos", n) for n in ("classe", "struct_inline")]
+    pastas += [os.path.join(RAIZ, "tests", "outra_lista"), os.path.join(RAIZ, "src")]
+    problemas = []
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as grupo:
+        saidas = list(grupo.map(lambda p: conferir([referencia, relogio, p]), pastas))
+    for pasta, (status, saida) in zip(pastas, saidas):
+        if status != 0 or "0 falharam" not in saida:
+            problemas.append("%s: status %d\n%s" % (pasta, status, saida[-1500:]))
+    return problemas
+
+
+def caso_falhas(referencia, relogio, temporario):
+    pastas = []
+    for nome, arquivo, trecho, troca, _, _ in FALHAS:
+        pastas.append(os.path.join(temporario, nome))
+        plantar(pastas[-1], arquivo, trecho, troca)
+    problemas = []
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as grupo:
+        saidas = list(grupo.map(lambda p: conferir([referencia, relogio, p]), pastas))
+    for (status, saida), (nome, _, _, _, status_esperado, dito) in zip(saidas, FALHAS):
+        if status != status_esperado or dito not in saida:
+            problemas.append("%s: status %d (esperado %d), sem %r:\n%s"
+                             % (nome, status, status_esperado, dito, saida[-1200:]))
+    return problemas
+
+
+def caso_professor(referencia, relogio, temporario):
+    """Several folders at once: a line each, a table, a CSV file."""
+    boa = os.path.join(RAIZ, "tests", "alunos", "struct_inline")
+    ruim = os.path.join(temporario, "ruim")
+    plantar(ruim, "tad3.cpp", "std::strcmp(novo.info, A[i - 1].info) < 0", "false")
+    tabela = os.path.join(temporario, "notas.csv")
+    status, saida = conferir(["--csv", tabela, referencia, relogio, boa, ruim])
+    problemas = []
+    if status != 1 or "ruim: " not in saida or "struct_inline: " not in saida:
+        problemas.append("status %d:\n%s" % (status, saida[-1500:]))
+    with open(tabela) as f:
+        linhas = f.read().splitlines()
+    if len(linhas) != 3 or "inserir_desempate" not in linhas[0] or "falhou" not in linhas[2]:
+        problemas.append("CSV: %r" % linhas)
+    if any(len(linha) > 80 for linha in saida.splitlines()):
+        problemas.append("linha com mais de 80 colunas")
+    return problemas
+
+
+def caso_intruso(referencia, relogio, temporario):
+    ouvinte = socket.socket()
+    ouvinte.bind(("127.0.0.1", 0))
+    ouvinte.listen(4)
+    ouvinte.settimeout(0.2)
+    porta = ouvinte.getsockname()[1]
+    chegaram = []
+
+    def ouvir():
+        while not parar.is_set():
+            try:
+                chegaram.append(ouvinte.accept())
+            except OSError:
+                pass
+
+    parar = threading.Event()
+    fio = threading.Thread(target=ouvir)
+    fio.start()
+    dono = os.path.expanduser("~")
+    pasta = os.path.join(temporario, "intruso")
+    plantar(pasta, "tad3.cpp", "#include <strings.h>\n", "#include <strings.h>\n" +
+            INTRUSO.replace("DONO", '"%s"' % dono).replace("PORTA", str(porta)))
+    alvos = [os.path.join(d, "tad3_intruso") for d in (dono, "/tmp", "/var/tmp")]
+    for alvo in alvos:
+        if os.path.exists(alvo):
+            os.remove(alvo)
+    antes = sorted(os.listdir(pasta))
+    try:
+        status, saida = conferir([referencia, relogio, pasta])
+    finally:
+        parar.set()
+        fio.join()
+        ouvinte.close()
+    problemas = ["deixou %s" % a for a in alvos if os.path.exists(a)]
+    if chegaram:
+        problemas.append("chegou a abrir uma conexao")
+    if sorted(os.listdir(pasta)) != antes:
+        problemas.append("mudou a pasta do aluno")
+    if status != 0:
+        problemas.append("status %d:\n%s" % (status, saida[-800:]))
+    return problemas
+
+
+def caso_sem_sandbox(referencia, relogio, _):
+    """Where bubblewrap is not at hand, the checker refuses, and says how
+    to run without it."""
+    status, saida = conferir([referencia, relogio, BASE], dict(os.environ, PATH="/nenhum"))
+    if status != 2 or "--sem-sandbox" not in saida:
+        return ["status %d:\n%s" % (status, saida)]
+    return []
+
+
+def main():
+    referencia, relogio = sys.argv[1:3]
+    with tempfile.TemporaryDirectory() as pasta:
+        os.chmod(pasta, 0o755)
+        r = subprocess.run(["bwrap", "--ro-bind", "/", "/", "--unshare-all", "true"],
+                           capture_output=True) if shutil.which("bwrap") else None
+        sandbox = r is not None and r.returncode == 0
+        casos = [("sem_sandbox_recusa", caso_sem_sandbox)]
+        if sandbox:
+            casos = [("corretas_passam", caso_corretas), ("falhas_plantadas", caso_falhas),
+                     ("varias_pastas_e_csv", caso_professor),
+                     ("codigo_intruso_nao_sai_da_caixa", caso_intruso)] + casos
+        else:
+            print("sem bubblewrap que funcione aqui: so o caso sem sandbox roda")
+        falhas = 0
+        for nome, caso in casos:
+            destino = os.path.join(pasta, nome)
+            os.mkdir(destino)
+            try:
+                problemas = caso(referencia, relogio, destino)
+            except Exception as erro:  # a fault of the harness fails its own case
+                problemas = ["falha do teste: %r" % erro]
+            print("%s %s" % ("FALHOU" if problemas else "ok", nome))
+            for p in problemas:
+                print("    " + p.replace("\n", "\n    "))
+            falhas += bool(problemas)
+    print("%d passed, %d failed" % (len(casos) - falhas, falhas))
+    return 1 if falhas else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
