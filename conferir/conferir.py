@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks a student's list, and dialogue, against this program's.
 
-Usage: conferir.py [--csv FILE] [--sem-sandbox] REFERENCE FOLDER...
+Usage: conferir.py [--csv FILE] [--sem-sandbox] REFERENCE CLOCK_SHIM FOLDER...
 
-REFERENCE is this program's built tad3. Each FOLDER holds a student's
+REFERENCE is this program's built tad3, CLOCK_SHIM the library built
+from conferir/relogio.cpp (the options may come anywhere). Each FOLDER holds a student's
 tad3.h and tad3.cpp, and maybe main3.cpp. The list is built with
 conferir/lista.cpp under the sanitizers and each of its cases runs in a
 process of its own; a main3.cpp that defines main is built with the list
@@ -54,6 +55,7 @@ DIALOGOS = [
     ("contagem_100", "contagem 100", ["100"] + C),
     ("contagem_150", "contagem 150", ["150"] + C),
 ]
+DIALOGO_PRIMEIRO = "dialogo_" + DIALOGOS[0][0]
 PAUSA = b"Pressione qualquer tecla para continuar. . . "
 
 
@@ -73,13 +75,13 @@ class Caixa:
         if sem_sandbox:
             return
         if shutil.which("bwrap") is None:
-            raise RuntimeError("o bubblewrap (bwrap) nao esta instalado")
+            raise RuntimeError("o bubblewrap (bwrap) não está instalado")
         with tempfile.TemporaryDirectory() as pasta:
             os.chmod(pasta, 0o777)
             r = subprocess.run(self.comando(pasta, ["true"]), capture_output=True,
                                preexec_fn=self.limites)
             if r.returncode != 0:
-                raise RuntimeError("o bubblewrap nao consegue comecar aqui: " +
+                raise RuntimeError("o bubblewrap não consegue começar aqui: " +
                                    r.stderr.decode(errors="replace").strip()[:160])
 
     def comando(self, pasta, argv):
@@ -172,7 +174,7 @@ def rodar_caso(caixa, rascunho, nome):
         r = subprocess.run(argv, capture_output=True, text=True, errors="replace", env=ambiente,
                            preexec_fn=Caixa.limites(3), timeout=10)
     except subprocess.TimeoutExpired:
-        return False, ["nao terminou em 10 s: um laco sem fim?"]
+        return False, ["não terminou em 10 s: um laço sem fim?"]
     if r.returncode == 0:
         return True, []
     if r.returncode == 1 and r.stdout.strip():
@@ -185,15 +187,15 @@ def explicar_queda(status, erro):
     onde = re.search(r"in (\S+).*?(tad3\.(?:cpp|h):\d+)", erro)
     lugar = " (%s, em %s)" % (onde.group(1), onde.group(2)) if onde else ""
     if "stack-overflow" in erro:
-        return ["recursao sem fim: a pilha estourou" + lugar]
+        return ["recursão sem fim: a pilha estourou" + lugar]
     asan = re.search(r"AddressSanitizer: ([\w-]+)", erro)
     if asan:
-        return ["acesso a memoria fora do lugar (%s)%s" % (asan.group(1), lugar)]
+        return ["acesso à memória fora do lugar (%s)%s" % (asan.group(1), lugar)]
     ubsan = re.search(r"(tad3\.(?:cpp|h):\d+):\d+: runtime error: (.*)", erro)
     if ubsan:
         return ["comportamento indefinido em %s: %s" % (ubsan.group(1), ubsan.group(2))]
     if sinal_de(status) in ("SIGXCPU", "SIGKILL"):
-        return ["passou do limite de tempo de CPU: um laco sem fim?"]
+        return ["passou do limite de tempo de CPU: um laço sem fim?"]
     if sinal_de(status):
         return ["o programa caiu (%s)%s" % (sinal_de(status), lugar)]
     return ["terminou com status %d%s" % (status, lugar)]
@@ -368,7 +370,7 @@ def comparar(esperados, vindos, respostas, status):
             return [como_terminou(status) + " " + depois + "; faltou:",
                     "  esperado: " + visivel(e.splitlines(True)[0] if e else b"")]
         if not e:
-            return [depois + ": esperado nada (a resposta e ignorada e a",
+            return [depois + ": esperado nada (a resposta é ignorada e a",
                     "  pergunta continua esperando); veio:",
                     "  " + visivel(v.lstrip(b"\n").splitlines(True)[0] if v.strip() else v)]
         n = 0
@@ -417,7 +419,7 @@ def conferir_pasta(caixa, pasta, referencia, relogio):
                              "conferir_lista", SANITIZADORES)
         if not ok:
             res.compilou = False
-            res.linhas = ["o codigo de %s nao compilou; o compilador disse:" % pasta]
+            res.linhas = ["o código de %s não compilou; o compilador disse:" % pasta]
             res.linhas += linhas_do_compilador(texto)
             return res
         for nome, descricao in casos_da_lista(caixa, rascunho):
@@ -436,7 +438,7 @@ def conferir_dialogo(caixa, rascunho, referencia, relogio, res):
     ok, texto = compilar(caixa, rascunho, ["main3.cpp", "tad3.cpp"], "programa", ["-O1"])
     if not ok:
         res.compilou = False
-        res.linhas = ["o main3.cpp de %s nao compilou; o compilador disse:" % res.pasta]
+        res.linhas = ["o main3.cpp de %s não compilou; o compilador disse:" % res.pasta]
         res.linhas += linhas_do_compilador(texto)
         return
     onde = caixa.onde(rascunho)
@@ -448,12 +450,12 @@ def conferir_dialogo(caixa, rascunho, referencia, relogio, res):
         vindos, status, estado = dialogar(programa, respostas, None, Caixa.limites(10, 1 << 30))
         linhas = comparar(esperados, vindos, respostas, None if estado == "tempo" else status) or []
         if not linhas and estado == "tempo":
-            linhas = ["o programa nao respondeu em %d s: um laco sem fim?" % LIMITE_DO_PASSO]
+            linhas = ["o programa não respondeu em %d s: um laço sem fim?" % LIMITE_DO_PASSO]
         if not linhas and status != status_esperado:
             linhas = ["status de saida: esperado %d, veio %d" % (status_esperado, status)]
         res.casos.append(("dialogo_" + nome, descricao, not linhas, linhas))
         if estado == "tempo":  # the rest would hang as well: they are not run
-            res.linhas.append("o dialogo travou em %s; os seguintes nao rodaram" % descricao)
+            res.linhas.append("o diálogo travou em %s; os seguintes não rodaram" % descricao)
             break
 
 
@@ -475,6 +477,10 @@ def relatar_pasta(res):
             print(linha, flush=True)
         return
     for nome, descricao, passou, linhas in res.casos:
+        if nome == res.casos[0][0]:
+            dizer("  a lista (tad3.h e tad3.cpp), operação por operação:")
+        elif nome.startswith("dialogo_") and nome == DIALOGO_PRIMEIRO:
+            dizer("  o diálogo (main3.cpp), resposta por resposta, ao lado do deste programa:")
         dizer("  %-6s %s" % ("ok" if passou else "FALHOU", descricao))
         for linha in linhas:
             dizer("         " + linha)
@@ -482,14 +488,14 @@ def relatar_pasta(res):
         dizer("  " + linha)
     da_lista = [c for c in res.falhas() if not c[0].startswith("dialogo_")]
     if any(c[0].startswith("dialogo_") for c in res.casos):
-        dizer("  nao avaliados no dialogo (outra escolha razoavel nao e erro):")
-        dizer("    contagem que nao e numero, fim da entrada numa pergunta,")
+        dizer("  não avaliados no diálogo (outra escolha razoável não é erro):")
+        dizer("    contagem que não é número, fim da entrada numa pergunta,")
         dizer("    resposta de mais de 9 caracteres")
-        dizer("  a espera final e livre: system(\"pause\"), getch() ou nenhuma")
+        dizer("  a espera final é livre: system(\"pause\"), getch() ou nenhuma")
         if da_lista:
-            dizer("  as falhas da lista vem primeiro: o dialogo usa a lista.")
+            dizer("  as falhas da lista vêm primeiro: o diálogo usa a lista.")
     elif os.path.isfile(os.path.join(res.pasta, "main3.cpp")):
-        dizer("  main3.cpp sem main(): o dialogo nao foi conferido")
+        dizer("  main3.cpp sem main(): o diálogo não foi conferido")
     if da_lista:
         dizer("  corrija primeiro tad3.cpp: %s" % ", ".join(c[0] for c in da_lista))
     falhas = len(res.falhas())
@@ -498,7 +504,7 @@ def relatar_pasta(res):
 
 def resumo(res):
     if not res.compilou:
-        return "%s: nao compilou" % res.pasta
+        return "%s: não compilou" % res.pasta
     falhas = res.falhas()
     texto = "%s: %d passaram, %d falharam" % (res.pasta, len(res.casos) - len(falhas), len(falhas))
     if falhas:
@@ -508,10 +514,10 @@ def resumo(res):
 
 def tabela(resultados):
     dizer()
-    dizer("%-36s %9s %9s" % ("pasta", "lista", "dialogo"))
+    dizer("%-36s %9s %9s" % ("pasta", "lista", "diálogo"))
     for res in resultados:
         if not res.compilou:
-            dizer("%-36s %19s" % (res.pasta[-36:], "nao compilou"))
+            dizer("%-36s %19s" % (res.pasta[-36:], "não compilou"))
             continue
         colunas = []
         for dialogo in (False, True):
@@ -531,21 +537,24 @@ def gravar_csv(caminho, resultados):
         w.writerow(["pasta", "compilou"] + nomes)
         for res in resultados:
             feitos = {c[0]: "ok" if c[2] else "falhou" for c in res.casos}
-            w.writerow([res.pasta, "sim" if res.compilou else "nao"] +
+            w.writerow([res.pasta, "sim" if res.compilou else "não"] +
                        [feitos.get(n, "") for n in nomes])
 
 
 def main(argv):
-    csv_destino, sem_sandbox = None, False
-    while argv and argv[0].startswith("--"):
+    csv_destino, sem_sandbox, resto = None, False, []
+    while argv:
         opcao = argv.pop(0)
         if opcao == "--csv" and argv:
             csv_destino = argv.pop(0)
         elif opcao == "--sem-sandbox":
             sem_sandbox = True
-        else:
-            dizer("tad3: opcao desconhecida: " + opcao)
+        elif opcao.startswith("--"):
+            dizer("tad3: opção desconhecida: " + opcao)
             return 2
+        else:
+            resto.append(opcao)
+    argv = resto
     if len(argv) < 2:
         dizer("uso: ./dev.sh conferir [--csv ARQUIVO] [--sem-sandbox] PASTA...")
         return 2
@@ -557,11 +566,11 @@ def main(argv):
         caixa = Caixa(sem_sandbox)
     except RuntimeError as erro:
         dizer("tad3: %s." % erro)
-        dizer("O codigo dos alunos so roda dentro do sandbox. Para rodar sem ele,")
+        dizer("O código dos alunos só roda dentro do sandbox. Para rodar sem ele,")
         dizer("por sua conta e risco: ./dev.sh conferir --sem-sandbox PASTA...")
         return 2
     if sem_sandbox:
-        dizer("tad3: atencao: sem sandbox, o codigo dos alunos roda como voce")
+        dizer("tad3: atenção: sem sandbox, o código dos alunos roda como você")
     varias = len(pastas) > 1 or csv_destino
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as grupo:
         futuros = [grupo.submit(conferir_pasta, caixa, p, referencia, relogio) for p in pastas]

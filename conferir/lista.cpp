@@ -114,7 +114,7 @@ void encher(Lista& l) {
 
 void conferir_guardas(Relato& r, const Guardada& g, const std::string& depois) {
   if (!g.guardas_intactas()) {
-    r.falha("memoria", "depois de " + depois, "nada escrito fora do objeto Lista",
+    r.falha("memória", "depois de " + depois, "nada escrito fora do objeto Lista",
             "bytes mudados antes ou depois dele");
   }
 }
@@ -185,7 +185,7 @@ void caso_nova(Relato& r) {
   const elem x = l.Remover(0);
   if (x.info[0] != '\0') r.falha("Remover", "Remover(0) na lista nova", "\"\"", aspas(x.info));
   if (l.Tamanho() != 0) r.falha("Remover", "Remover(0) na lista nova", "Tamanho() 0", "outro");
-  conferir_guardas(r, g, "operacoes na lista nova");
+  conferir_guardas(r, g, "operações na lista nova");
 }
 
 struct CasoPosicao {
@@ -242,13 +242,13 @@ void caso_inserir_copia(Relato& r) {
   inserir(*g, "z");
   for (char marca : {'1', '2', '3'}) inserir(*g, "mesmo", marca);
   const Textos esperado{"a", "mesmo", "mesmo", "mesmo", "z"};
-  const std::string chamada = "Inserir(\"mesmo\") tres vezes na lista [\"a\", \"z\"]";
+  const std::string chamada = "Inserir(\"mesmo\") três vezes na lista [\"a\", \"z\"]";
   if (textos(*g) != esperado) r.falha("Inserir", chamada, lista_de(esperado), lista_de(textos(*g)));
   std::string marcas;
   for (int p = 1; p <= 3 && p < g->Tamanho(); ++p) marcas += g->A[p].info[49];
   if (marcas != "123") {
     r.falha("Inserir", chamada,
-            "as tres copias inteiras (50 bytes), na ordem de chegada: info[49] 1, 2, 3",
+            "as três cópias inteiras (50 bytes), na ordem de chegada: info[49] 1, 2, 3",
             "info[49] " + aspas(marcas));
   }
   elem longo = fazer(std::string(49, 'm'), '\0');
@@ -292,7 +292,7 @@ void caso_inserir_cheia(Relato& r) {
     const bool ok = inserir(*g, t);
     const std::string chamada = "Inserir(" + aspas(t) + ") na lista cheia";
     if (ok) r.falha("Inserir", chamada, "false", "true");
-    if (g.bytes() != antes) r.falha("Inserir", chamada, "a lista sem mudanca", "bytes mudados");
+    if (g.bytes() != antes) r.falha("Inserir", chamada, "a lista sem mudança", "bytes mudados");
   }
   conferir_guardas(r, g, "encher a lista");
 }
@@ -401,14 +401,14 @@ void caso_remover(Relato& r) {
     const elem x = g->Remover(p);
     const std::string chamada = "Remover(" + std::to_string(p) + ") na lista de 3";
     if (x.info[0] != '\0') r.falha("Remover", chamada, "\"\"", aspas(x.info));
-    if (g.bytes() != antes) r.falha("Remover", chamada, "a lista sem mudanca", "bytes mudados");
+    if (g.bytes() != antes) r.falha("Remover", chamada, "a lista sem mudança", "bytes mudados");
   }
   Guardada um;
   inserir(*um, "so", '7');
   const elem x = um->Remover(0);
   if (std::strcmp(x.info, "so") != 0 || x.info[49] != '7' || !um->Lista_vazia()) {
     r.falha("Remover", "Remover(0) na lista [\"so\"]", "\"so\" inteiro (50 bytes) e a lista vazia",
-            aspas(x.info) + (um->Lista_vazia() ? "" : " e a lista nao vazia"));
+            aspas(x.info) + (um->Lista_vazia() ? "" : " e a lista não vazia"));
   }
   for (int p : {0, 50, 99}) {
     Guardada cheia;
@@ -424,7 +424,7 @@ void caso_remover(Relato& r) {
       r.falha("Remover", chamada, "Tamanho() 99", std::to_string(cheia->Tamanho()));
     }
     if (textos(*cheia) != esperado) {
-      r.falha("Remover", chamada, "os elementos depois dele uma posicao antes",
+      r.falha("Remover", chamada, "os elementos depois dele uma posição antes",
               lista_de(textos(*cheia)));
     }
     conferir_guardas(r, cheia, chamada);
@@ -499,13 +499,13 @@ void caso_aleatorio(Relato& r) {
       bool presente = false;
       for (elem& x : m.v_) presente = presente || e.compara(&x) == 0;
       if ((p >= 0) != presente || (p >= 0 && (p >= g->Tamanho() || g->A[p].compara(&e) != 0))) {
-        r.falha("Localizar", ultima, presente ? "a posicao de um igual" : "-1", std::to_string(p));
+        r.falha("Localizar", ultima, presente ? "a posição de um igual" : "-1", std::to_string(p));
       }
     }
     Textos esperado;
     for (const elem& x : m.v_) esperado.emplace_back(x.info);
     if (textos(*g) != esperado) {
-      r.falha("sequencia", "passo " + std::to_string(passo) + ", depois de " + ultima,
+      r.falha("sequência", "passo " + std::to_string(passo) + ", depois de " + ultima,
               lista_de(esperado), lista_de(textos(*g)));
     }
     if (!g.guardas_intactas()) conferir_guardas(r, g, ultima);
@@ -518,16 +518,16 @@ const std::vector<CasoDaLista>& casos_da_lista() {
   static const std::vector<CasoDaLista> casos = {
       {"elem", "elem() e compara", caso_elem},
       {"lista_nova", "Lista(), Tamanho, Fim, Lista_vazia, Lista_cheia", caso_nova},
-      {"inserir_ordem", "Inserir na ordem, sem distinguir maiusculas", caso_inserir_ordem},
+      {"inserir_ordem", "Inserir na ordem, sem distinguir maiúsculas", caso_inserir_ordem},
       {"inserir_desempate", "Inserir: o desempate com o vizinho", caso_inserir_desempate},
       {"inserir_copia", "Inserir copia os 50 bytes, na ordem de chegada", caso_inserir_copia},
-      {"inserir_cheia", "Inserir ate 100; na lista cheia, false", caso_inserir_cheia},
+      {"inserir_cheia", "Inserir até 100; na lista cheia, false", caso_inserir_cheia},
       {"imprimir", "Imprimir", caso_imprimir},
       {"localizar", "Localizar", caso_localizar},
       {"busbin", "busbin em partes da lista", caso_busbin},
       {"buscar", "Buscar", caso_buscar},
       {"remover", "Remover", caso_remover},
-      {"sequencia", "5000 operacoes ao acaso, comparadas com um modelo", caso_aleatorio},
+      {"sequencia", "5000 operações ao acaso, comparadas com um modelo", caso_aleatorio},
   };
   return casos;
 }

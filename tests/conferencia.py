@@ -41,7 +41,7 @@ FALHAS = [
     ("imprimir_sem_quebra", "tad3.cpp", 'std::printf("%s\\n", A[i].info);',
      'std::printf("%s ", A[i].info);', 1, "Imprimir"),
     ("busbin_sem_fim", "tad3.cpp", "return busbin(med + 1, fim, x);",
-     "return busbin(med, fim, x);", 1, "recursao sem fim"),
+     "return busbin(med, fim, x);", 1, "recursão sem fim"),
     ("inserir_sem_fim", "tad3.cpp", "    i--;\n  }", "    if (i > 1) i--;\n  }", 1,
      "limite de tempo"),
     ("buscar_sem_limite", "tad3.cpp", "if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;",
