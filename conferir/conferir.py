@@ -411,7 +411,8 @@ def conferir_pasta(caixa, pasta, referencia, relogio):
         res.compilou = False
         res.linhas = ["faltam arquivos em %s: %s" % (pasta, ", ".join(faltam))]
         return res
-    rascunho = tempfile.mkdtemp(prefix="tad3-conferir-")
+    # Under /tmp, which nobody (the sandbox's user when run as root) can reach.
+    rascunho = tempfile.mkdtemp(prefix="tad3-conferir-", dir="/tmp" if caixa.root else None)
     try:
         os.chmod(rascunho, 0o777)
         copiar(pasta, rascunho)
