@@ -974,6 +974,74 @@ def caso_lider_sai(programa):
         s.fechar()
 
 
+def caso_desligado(programa, parado=False):
+    """SIGHUP ignored, and the terminal hangs up (the shell exits and the
+    terminal's window closes: its master side is closed) during the final
+    wait, or (`parado`) while the job is stopped there, when the kernel
+    sends the orphaned job HUP and CONT: no key can ever come, so the
+    program must end by itself, not go on waiting or spinning."""
+    s = Sessao(programa, ignorados=(signal.SIGHUP,))
+    try:
+        ate_a_espera_final(s, b"1")
+        if parado:
+            mandar(s.pid, signal.SIGTSTP)
+            parou, relato = parou_por(s, signal.SIGTSTP)
+            if not parou:
+                return ["nao parou: %r" % relato]
+        os.write(s.comandos, b"sair\n")
+        os.waitpid(s.lider, 0)
+        s.lider = None
+        os.close(s.mestre)  # the last of the master side: the window closes
+        s.mestre = s.teclado = None
+        status = fim_de_orfao(s.pid, 10)
+        return [] if status is not None else ["nao terminou com o terminal desligado"]
+    finally:
+        s.fechar()
+
+
+def caso_tecla_antecipada(programa):
+    """A key typed before the final wait starts (with the last answer) is
+    that wait's key: it must end the wait, not be thrown away."""
+    s = Sessao(programa)
+    try:
+        s.ler_ate(PEDE_N)
+        s.digitar(b"1\n")
+        s.ler_ate(CONFIRMA)
+        s.digitar(b"c\n")
+        s.ler_ate(CONFIRMA)
+        s.digitar(b"c\nx")
+        problemas = []
+        status = s.esperar_fim()
+        if status != 0:
+            problemas.append("status %d" % status)
+        if s.na_fila() != 0:
+            problemas.append("a tecla ficou na fila do terminal")
+        terminal_devolvido(s, problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def caso_segunda_tecla(programa):
+    """A second key 200 ms after the first is no part of it: it is left
+    for the shell, and the program has ended by then."""
+    s = Sessao(programa)
+    try:
+        ate_a_espera_final(s, b"1")
+        s.digitar(b"x")
+        time.sleep(0.2)
+        s.digitar(b"y")
+        problemas = []
+        status = s.esperar_fim()
+        if status != 0:
+            problemas.append("status %d" % status)
+        if esperar_fila(s, 1) != 1:
+            problemas.append("a segunda tecla nao ficou para o shell")
+        return problemas
+    finally:
+        s.fechar()
+
+
 def caso_enxurrada(programa):
     """CONT, CHLD, URG and WINCH by the hundred during the final wait (a
     window being resized sends WINCH by the dozen): the terminal stays raw
@@ -1121,6 +1189,40 @@ def caso_terminal_retomado_logo_depois_da_tecla(programa, forjada, rodadas=10):
             fila = s.na_fila()
             if relato != "fim 0" or fila != 0:
                 problemas.append("rodada %d: %r, %d bytes na fila" % (rodada, relato, fila))
+        finally:
+            s.fechar()
+    return problemas
+
+
+def caso_segunda_parada_na_retomada(programa, forjada, rodadas=8):
+    """Stopped, continued, and stopped again while taking the terminal back
+    (each change held 1 ms by the preloaded `forjada`), then put in the
+    background as a line-editing shell does (bg): the shell's settings
+    must stay on the terminal, and the job stop as a background reader."""
+    problemas = []
+    for rodada in range(rodadas):
+        s = Sessao(programa, ambiente=com_forjada(forjada, "lenta"))
+        try:
+            ate_a_espera_final(s, b"1")
+            os.killpg(s.pid, signal.SIGTSTP)
+            parou, relato = parou_por(s, signal.SIGTSTP)
+            if not parou:
+                return problemas + ["nao parou: %r" % relato]
+            os.killpg(s.pid, signal.SIGCONT)
+            esperar_micros(200 + 100 * rodada)  # into the 1 ms of the retake
+            os.killpg(s.pid, signal.SIGTSTP)
+            parou, relato = parou_por(s, signal.SIGTSTP)
+            if not parou:
+                problemas.append("rodada %d: nao parou de novo: %r" % (rodada, relato))
+                continue
+            s.comandar("tomar")
+            editor = linha_editor(s.antes)
+            termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
+            s.comandar("bg")
+            parou, relato = parou_por(s, signal.SIGTTIN)
+            if not parou:
+                problemas.append("rodada %d: no fundo nao parou: %r" % (rodada, relato))
+            terminal_como(s, editor, problemas, "na rodada %d, no fundo" % rodada)
         finally:
             s.fechar()
     return problemas
@@ -1313,6 +1415,8 @@ def casos(forjada):
         yield "tempestade_com_tcsetattr_lento", caso_tempestade, 40, lento
         yield "SIGTERM_com_o_trabalho_parado_e_tcsetattr_lento", caso_term_com_o_trabalho_parado, 15, lento
         yield "sinal_SIGSEGV_de_uma_falha_dentro_da_espera", caso_falha_na_espera, forjada
+        yield ("parada_de_novo_durante_a_retomada_e_bg", caso_segunda_parada_na_retomada,
+               forjada)
         yield ("fundo_o_shell_retoma_o_terminal_logo_depois_da_tecla",
                caso_terminal_retomado_logo_depois_da_tecla, forjada)
     yield "sinal_SIGKILL_deixa_um_terminal_que_espera_tecla", caso_morto_na_espera, signal.SIGKILL
@@ -1342,6 +1446,10 @@ def casos(forjada):
     yield "sinal_SIGCONT_depois_da_tecla", caso_sinal_depois_da_tecla, signal.SIGCONT
     yield "tecla_repetida_a_cada_30_ms", caso_tecla_repetida
     yield "o_shell_sai_com_SIGHUP_ignorado", caso_lider_sai
+    yield "o_terminal_desliga_com_SIGHUP_ignorado", caso_desligado
+    yield "o_terminal_desliga_com_o_trabalho_parado", caso_desligado, True
+    yield "tecla_digitada_antes_da_espera", caso_tecla_antecipada
+    yield "tecla_segunda_200_ms_depois_fica_para_o_shell", caso_segunda_tecla
     yield "entrada_sem_bloqueio", caso_entrada_sem_bloqueio, b"1", False
     yield "entrada_e_saida_sem_bloqueio", caso_entrada_sem_bloqueio, b"100", True
     yield "pipe_sem_bloqueio", caso_pipe_sem_bloqueio
