@@ -34,11 +34,11 @@ void operator delete(void* p, std::size_t) noexcept { liberar(p); }
 namespace {
 
 TEST(Alocacao, AListaNaoAlocaDepoisDeConstruida) {
-  const elem textos[] = {fazer("m"), fazer("A"), fazer("z"), fazer("M"), fazer("")};
+  elem textos[] = {fazer("m"), fazer("A"), fazer("z"), fazer("M"), fazer("")};
   auto* lista = new Lista;  // the one allocation: the list itself
   const long antes = alocacoes;
   for (int i = 0; i < 120; ++i) lista->Inserir(&textos[i % 5]);  // fills and overfills
-  for (const elem& e : textos) static_cast<void>(lista->Localizar(&e));
+  for (elem& e : textos) static_cast<void>(lista->Localizar(&e));
   static_cast<void>(lista->Buscar(3));
   while (!lista->Lista_vazia()) static_cast<void>(lista->Remover(lista->Tamanho() / 2));
   static_cast<void>(lista->Remover(0));
