@@ -131,14 +131,14 @@ def copiar(pasta_do_aluno, rascunho):
         if os.path.isfile(origem) and (nome.endswith(".h") or nome in ARQUIVOS_DO_ALUNO):
             shutil.copyfile(origem, os.path.join(rascunho, nome))
     for origem in ("conferir/lista.cpp", "conferir/conferir_lista.h",
-                   "tests/casos_comparacao.h"):
+                   "tests/casos_comparacao.h", "tests/apoio.h"):
         shutil.copyfile(os.path.join(RAIZ, origem),
                         os.path.join(rascunho, "conferidor_" + os.path.basename(origem)))
     shutil.copytree(os.path.join(AQUI, "windows"), os.path.join(rascunho, "windows"))
     with open(os.path.join(rascunho, "conferidor_lista.cpp")) as f:
         fonte = f.read()
-    fonte = fonte.replace('"conferir_lista.h"', '"conferidor_conferir_lista.h"').replace(
-        '"casos_comparacao.h"', '"conferidor_casos_comparacao.h"')
+    for nome in ("conferir_lista.h", "casos_comparacao.h", "apoio.h"):
+        fonte = fonte.replace('"%s"' % nome, '"conferidor_%s"' % nome)
     with open(os.path.join(rascunho, "conferidor_lista.cpp"), "w") as f:
         f.write(fonte)
 

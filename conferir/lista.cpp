@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "apoio.h"
 #include "casos_comparacao.h"
 #include "conferir_lista.h"
 #include "tad3.h"
@@ -47,14 +48,6 @@ std::string lista_de(const Textos& t) {
   for (const auto& x : t) s += (s.empty() ? "" : ", ") + aspas(x);
   if (s.size() > 60) s = s.substr(0, 57) + "...";
   return "[" + s + "]";
-}
-
-// An element holding `texto`, the bytes behind its terminator all `marca`.
-elem fazer(const std::string& texto, char marca = '#') {
-  elem e;
-  std::memset(e.info, marca, sizeof e.info);
-  std::memcpy(e.info, texto.c_str(), texto.size() + 1);
-  return e;
 }
 
 // A list inside a block whose bytes before and after it hold a known
@@ -91,7 +84,7 @@ class Guardada {
   Lista* lista_;
 };
 
-Textos textos(Lista& l) {
+Textos textos_de(Lista& l) {
   Textos t;
   for (int i = 0; i < l.nelem && i <= 100; ++i) t.emplace_back(l.A[i].info);
   return t;
@@ -201,8 +194,8 @@ void inserir_casos(Relato& r, const std::vector<CasoPosicao>& casos) {
     const bool ok = inserir(*g, c.novo);
     const std::string chamada = "Inserir(" + aspas(c.novo) + ") na lista " + lista_de(c.antes);
     if (!ok) r.falha("Inserir", chamada, "true", "false");
-    if (textos(*g) != c.depois)
-      r.falha("Inserir", chamada, lista_de(c.depois), lista_de(textos(*g)));
+    if (textos_de(*g) != c.depois)
+      r.falha("Inserir", chamada, lista_de(c.depois), lista_de(textos_de(*g)));
     if (g->Tamanho() != static_cast<int>(c.depois.size())) {
       r.falha("Inserir", chamada, "Tamanho() " + std::to_string(c.depois.size()),
               std::to_string(g->Tamanho()));
@@ -243,7 +236,8 @@ void caso_inserir_copia(Relato& r) {
   for (char marca : {'1', '2', '3'}) inserir(*g, "mesmo", marca);
   const Textos esperado{"a", "mesmo", "mesmo", "mesmo", "z"};
   const std::string chamada = "Inserir(\"mesmo\") três vezes na lista [\"a\", \"z\"]";
-  if (textos(*g) != esperado) r.falha("Inserir", chamada, lista_de(esperado), lista_de(textos(*g)));
+  if (textos_de(*g) != esperado)
+    r.falha("Inserir", chamada, lista_de(esperado), lista_de(textos_de(*g)));
   std::string marcas;
   for (int p = 1; p <= 3 && p < g->Tamanho(); ++p) marcas += g->A[p].info[49];
   if (marcas != "123") {
@@ -413,7 +407,7 @@ void caso_remover(Relato& r) {
   for (int p : {0, 50, 99}) {
     Guardada cheia;
     encher(*cheia);
-    Textos esperado = textos(*cheia);
+    Textos esperado = textos_de(*cheia);
     esperado.erase(esperado.begin() + p);
     const elem y = cheia->Remover(p);
     const std::string chamada = "Remover(" + std::to_string(p) + ") na lista cheia";
@@ -423,41 +417,13 @@ void caso_remover(Relato& r) {
     if (cheia->Tamanho() != 99) {
       r.falha("Remover", chamada, "Tamanho() 99", std::to_string(cheia->Tamanho()));
     }
-    if (textos(*cheia) != esperado) {
+    if (textos_de(*cheia) != esperado) {
       r.falha("Remover", chamada, "os elementos depois dele uma posição antes",
-              lista_de(textos(*cheia)));
+              lista_de(textos_de(*cheia)));
     }
     conferir_guardas(r, cheia, chamada);
   }
 }
-
-// The list done the plain way, in a vector, for the random sequences.
-class Modelo {
- public:
-  bool Inserir(elem novo) {
-    if (v_.size() == 100) return false;
-    v_.push_back(novo);
-    std::size_t i = v_.size() - 1;
-    while (i > 0 && novo.compara(&v_[i - 1]) < 0) {
-      v_[i] = v_[i - 1];
-      --i;
-    }
-    if (i > 0 && novo.compara(&v_[i - 1]) == 0 && std::strcmp(novo.info, v_[i - 1].info) < 0) {
-      v_[i] = v_[i - 1];
-      --i;
-    }
-    v_[i] = novo;
-    return true;
-  }
-  elem Remover(int p) {
-    elem x;
-    if (p < 0 || p >= static_cast<int>(v_.size())) return x;
-    x = v_[static_cast<std::size_t>(p)];
-    v_.erase(v_.begin() + p);
-    return x;
-  }
-  std::vector<elem> v_;
-};
 
 std::string texto_aleatorio(std::mt19937& gerador) {
   static constexpr char kLetras[] = "aAbB zZ9";
@@ -472,7 +438,7 @@ void caso_aleatorio(Relato& r) {
   std::mt19937 gerador(20261217);
   std::uniform_int_distribution<int> operacao(0, 5);
   Guardada g;
-  Modelo m;
+  Referencia m;
   std::string ultima;
   for (int passo = 0; passo < 5000 && r.falhas == 0; ++passo) {
     const int o = operacao(gerador);
@@ -497,16 +463,16 @@ void caso_aleatorio(Relato& r) {
       ultima = "Localizar(" + aspas(e.info) + ")";
       const int p = g->Localizar(&e);
       bool presente = false;
-      for (elem& x : m.v_) presente = presente || e.compara(&x) == 0;
+      for (elem x : m.elementos()) presente = presente || e.compara(&x) == 0;
       if ((p >= 0) != presente || (p >= 0 && (p >= g->Tamanho() || g->A[p].compara(&e) != 0))) {
         r.falha("Localizar", ultima, presente ? "a posição de um igual" : "-1", std::to_string(p));
       }
     }
     Textos esperado;
-    for (const elem& x : m.v_) esperado.emplace_back(x.info);
-    if (textos(*g) != esperado) {
+    for (const elem& x : m.elementos()) esperado.emplace_back(x.info);
+    if (textos_de(*g) != esperado) {
       r.falha("sequência", "passo " + std::to_string(passo) + ", depois de " + ultima,
-              lista_de(esperado), lista_de(textos(*g)));
+              lista_de(esperado), lista_de(textos_de(*g)));
     }
     if (!g.guardas_intactas()) conferir_guardas(r, g, ultima);
   }

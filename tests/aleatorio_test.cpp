@@ -20,40 +20,6 @@
 
 namespace {
 
-// The list done the plain way, kept in a vector.
-class Referencia {
- public:
-  bool Inserir(elem novo) {
-    if (v_.size() == kMaximo) return false;
-    v_.push_back(novo);  // the new last slot
-    std::size_t i = v_.size() - 1;
-    while (i > 0 && novo.compara(&v_[i - 1]) < 0) {
-      v_[i] = v_[i - 1];
-      --i;
-    }
-    if (i > 0 && novo.compara(&v_[i - 1]) == 0 && std::strcmp(novo.info, v_[i - 1].info) < 0) {
-      v_[i] = v_[i - 1];
-      --i;
-    }
-    v_[i] = novo;
-    return true;
-  }
-
-  elem Remover(int p) {
-    elem removido;
-    if (p < 0 || p >= static_cast<int>(v_.size())) return removido;
-    removido = v_[p];
-    for (std::size_t atual = p + 1; atual < v_.size(); ++atual) v_[atual - 1] = v_[atual];
-    v_.pop_back();
-    return removido;
-  }
-
-  const std::vector<elem>& elementos() const { return v_; }
-
- private:
-  std::vector<elem> v_;
-};
-
 // A short text over a small alphabet (letters in both cases, a space, a
 // digit, a byte above 127); now and then one of the full 49 characters.
 std::string texto_aleatorio(std::mt19937& gerador) {

@@ -1,4 +1,5 @@
-// Small helpers shared by the unit tests.
+// Small helpers shared by the unit tests and the checker of students'
+// lists (conferir/lista.cpp), which uses the list's interface alone.
 #ifndef TAD3_TESTS_APOIO_H
 #define TAD3_TESTS_APOIO_H
 
@@ -45,6 +46,45 @@ class ListaMarcada {
  private:
   alignas(Lista) unsigned char mem_[sizeof(Lista)];
   Lista* lista_;
+};
+
+// The list done the plain way, kept in a vector, as a model for random
+// sequences of operations: insertion walks from the end, moving one
+// element at a time, then makes the one-step exact tie-break; removal
+// moves the tail down one element at a time.
+class Referencia {
+ public:
+  bool Inserir(elem novo) {
+    if (v_.size() == kMaximo) return false;
+    v_.push_back(novo);  // the new last slot
+    std::size_t i = v_.size() - 1;
+    while (i > 0 && novo.compara(&v_[i - 1]) < 0) {
+      v_[i] = v_[i - 1];
+      --i;
+    }
+    if (i > 0 && novo.compara(&v_[i - 1]) == 0 && std::strcmp(novo.info, v_[i - 1].info) < 0) {
+      v_[i] = v_[i - 1];
+      --i;
+    }
+    v_[i] = novo;
+    return true;
+  }
+
+  elem Remover(int p) {
+    elem removido;
+    if (p < 0 || p >= static_cast<int>(v_.size())) return removido;
+    removido = v_[static_cast<std::size_t>(p)];
+    for (std::size_t atual = static_cast<std::size_t>(p) + 1; atual < v_.size(); ++atual) {
+      v_[atual - 1] = v_[atual];
+    }
+    v_.pop_back();
+    return removido;
+  }
+
+  const std::vector<elem>& elementos() const { return v_; }
+
+ private:
+  std::vector<elem> v_;
 };
 
 // The texts of the list, in list order.
