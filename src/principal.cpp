@@ -1,6 +1,7 @@
-// tad3's entry: wires the dialogue to the console, to the standard
-// pseudo-random generator seeded once with the current time, and to the
-// platform's final wait; then turns how the run ended into the exit status.
+// A entrada do tad3: liga o diálogo ao terminal, ao gerador
+// pseudoaleatório da biblioteca padrão (semeado uma vez com a hora atual) e
+// à espera final da plataforma; depois transforma o jeito como a execução
+// terminou no status de saída.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
