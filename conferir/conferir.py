@@ -86,7 +86,7 @@ class Caixa:
 
     def comando(self, pasta, argv):
         if self.sem_sandbox:
-            return argv
+            return ["env", "-C", pasta] + argv
         caixa = ["bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
                  "--tmpfs", "/tmp", "--tmpfs", "/var/tmp", "--tmpfs", "/home", "--tmpfs", "/root",
                  "--tmpfs", "/run", "--bind", pasta, DENTRO, "--chdir", DENTRO,

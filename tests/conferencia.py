@@ -10,8 +10,8 @@ to a copy of tests/alunos/classe: the checker must fail it with status 1
 operation at fault, or the compiler's line). A student's code that
 writes into the home folder, /tmp or /var/tmp, or opens a connection,
 must leave nothing behind and reach nobody. Without a working sandbox
-(bubblewrap), the checker must refuse; the cases that need it are then
-skipped (status 77 when nothing could run).
+(bubblewrap), the checker must refuse unless told to run without it;
+where bubblewrap cannot start here, that is the only case run.
 """
 import concurrent.futures
 import os
@@ -202,10 +202,13 @@ def caso_intruso(referencia, relogio, temporario):
 
 def caso_sem_sandbox(referencia, relogio, _):
     """Where bubblewrap is not at hand, the checker refuses, and says how
-    to run without it."""
+    to run without it; asked to, it checks a folder without it."""
     status, saida = conferir([referencia, relogio, BASE], dict(os.environ, PATH="/nenhum"))
     if status != 2 or "--sem-sandbox" not in saida:
         return ["status %d:\n%s" % (status, saida)]
+    status, saida = conferir(["--sem-sandbox", referencia, relogio, BASE])
+    if status != 0 or " 0 falharam" not in saida:
+        return ["com --sem-sandbox, status %d:\n%s" % (status, saida[-1500:])]
     return []
 
 
