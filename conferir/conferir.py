@@ -78,15 +78,23 @@ class Caixa:
             raise RuntimeError("o bubblewrap (bwrap) não está instalado")
         with tempfile.TemporaryDirectory() as pasta:
             os.chmod(pasta, 0o777)
-            r = subprocess.run(self.comando(pasta, ["true"]), capture_output=True,
-                               preexec_fn=self.limites)
+            r = subprocess.run(self.comando(pasta, ["true"]), capture_output=True)
             if r.returncode != 0:
                 raise RuntimeError("o bubblewrap não consegue começar aqui: " +
                                    r.stderr.decode(errors="replace").strip()[:160])
 
-    def comando(self, pasta, argv):
+    def comando(self, pasta, argv, cpu=60, memoria=None):
+        """argv, run in `pasta` under limits that prlimit sets before anything
+        else runs: CPU seconds per process, file size, no core files, 64
+        processes beyond those its user has, and (given) address space."""
+        uid = 65534 if self.root and not self.sem_sandbox else os.getuid()
+        proprios = sum(1 for p in os.listdir("/proc") if p.isdigit() and _dono(p) == uid)
+        limites = ["prlimit", "--cpu=%d" % cpu, "--fsize=%d" % (64 << 20), "--core=0",
+                   "--nproc=%d" % (proprios + 64)]
+        if memoria is not None:
+            limites.append("--as=%d" % memoria)
         if self.sem_sandbox:
-            return ["env", "-C", pasta] + argv
+            return limites + ["--", "env", "-C", pasta] + argv
         caixa = ["bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
                  "--tmpfs", "/tmp", "--tmpfs", "/var/tmp", "--tmpfs", "/home", "--tmpfs", "/root",
                  "--tmpfs", "/run", "--bind", pasta, DENTRO, "--chdir", DENTRO,
@@ -94,24 +102,11 @@ class Caixa:
                  "--unshare-all", "--die-with-parent", "--new-session", "--cap-drop", "ALL", "--"]
         if self.root:
             caixa = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + caixa
-        return caixa + argv
+        return limites + ["--"] + caixa + argv
 
     def onde(self, pasta):
         """The scratch folder as the commands see it."""
         return pasta if self.sem_sandbox else DENTRO
-
-    @staticmethod
-    def limites(cpu=60, memoria=None):
-        def aplicar():
-            resource.setrlimit(resource.RLIMIT_CPU, (cpu, cpu))
-            resource.setrlimit(resource.RLIMIT_FSIZE, (64 << 20, 64 << 20))
-            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-            if memoria is not None:
-                resource.setrlimit(resource.RLIMIT_AS, (memoria, memoria))
-            uid = 65534 if os.geteuid() == 0 else os.getuid()
-            proprios = sum(1 for p in os.listdir("/proc") if p.isdigit() and _dono(p) == uid)
-            resource.setrlimit(resource.RLIMIT_NPROC, (proprios + 64, proprios + 64))
-        return aplicar
 
 
 def _dono(pid):
@@ -146,8 +141,8 @@ def copiar(pasta_do_aluno, rascunho):
 def compilar(caixa, rascunho, fontes, saida, extra):
     argv = (["g++", "-std=c++17", "-I", ".", "-I", "windows"] + extra + fontes +
             ["-o", saida])
-    r = subprocess.run(caixa.comando(rascunho, argv), capture_output=True, text=True,
-                       errors="replace", preexec_fn=Caixa.limites(60, 4 << 30), timeout=300)
+    r = subprocess.run(caixa.comando(rascunho, argv, 60, 4 << 30), capture_output=True, text=True,
+                       errors="replace", timeout=300)
     return r.returncode == 0, r.stdout + r.stderr
 
 
@@ -169,10 +164,10 @@ def rodar_caso(caixa, rascunho, nome):
     """Runs one case: (passed, lines that say what went wrong)."""
     ambiente = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:hard_rss_limit_mb=512:"
                     "allocator_may_return_null=1", UBSAN_OPTIONS="print_stacktrace=0")
-    argv = caixa.comando(rascunho, [caixa.onde(rascunho) + "/conferir_lista", nome])
+    argv = caixa.comando(rascunho, [caixa.onde(rascunho) + "/conferir_lista", nome], 3)
     try:
         r = subprocess.run(argv, capture_output=True, text=True, errors="replace", env=ambiente,
-                           preexec_fn=Caixa.limites(3), timeout=10)
+                           timeout=10)
     except subprocess.TimeoutExpired:
         return False, ["não terminou em 10 s: um laço sem fim?"]
     if r.returncode == 0:
@@ -202,8 +197,8 @@ def explicar_queda(status, erro):
 
 
 def casos_da_lista(caixa, rascunho):
-    r = subprocess.run(caixa.comando(rascunho, [caixa.onde(rascunho) + "/conferir_lista"]),
-                       capture_output=True, text=True, preexec_fn=Caixa.limites(5), timeout=30,
+    r = subprocess.run(caixa.comando(rascunho, [caixa.onde(rascunho) + "/conferir_lista"], 5),
+                       capture_output=True, text=True, timeout=30,
                        env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
     return [linha.split(" ", 1) for linha in r.stdout.splitlines() if " " in linha]
 
@@ -240,13 +235,13 @@ def lendo_a_entrada(pids):
     return False
 
 
-def dialogar(argv, respostas, ambiente, preparar):
+def dialogar(argv, respostas, ambiente=None):
     """Plays `respostas` one at a time, each once the program waits for
     input. Answers what it wrote before each answer was sent (and at the
     end), its exit status, and "tempo" when it neither waited nor ended
     within LIMITE_DO_PASSO of an answer."""
     p = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, env=ambiente, preexec_fn=preparar)
+                         stderr=subprocess.DEVNULL, env=ambiente)
     os.set_blocking(p.stdout.fileno(), False)
     trechos, atual = [], b""
 
@@ -404,7 +399,7 @@ class Resultado:
         return [c for c in self.casos if not c[2]]
 
 
-def conferir_pasta(caixa, pasta, referencia, relogio):
+def conferir_pasta(caixa, pasta, referencias, relogio):
     res = Resultado(pasta)
     faltam = [a for a in ("tad3.h", "tad3.cpp") if not os.path.isfile(os.path.join(pasta, a))]
     if faltam:
@@ -428,13 +423,13 @@ def conferir_pasta(caixa, pasta, referencia, relogio):
             res.casos.append((nome, descricao, passou, linhas))
         main3 = os.path.join(rascunho, "main3.cpp")
         if os.path.isfile(main3) and re.search(r"\bmain\s*\(", open(main3, errors="replace").read()):
-            conferir_dialogo(caixa, rascunho, referencia, relogio, res)
+            conferir_dialogo(caixa, rascunho, referencias, relogio, res)
     finally:
         shutil.rmtree(rascunho, ignore_errors=True)
     return res
 
 
-def conferir_dialogo(caixa, rascunho, referencia, relogio, res):
+def conferir_dialogo(caixa, rascunho, referencias, relogio, res):
     shutil.copyfile(relogio, os.path.join(rascunho, "librelogio.so"))
     ok, texto = compilar(caixa, rascunho, ["main3.cpp", "tad3.cpp"], "programa", ["-O1"])
     if not ok:
@@ -443,12 +438,12 @@ def conferir_dialogo(caixa, rascunho, referencia, relogio, res):
         res.linhas += linhas_do_compilador(texto)
         return
     onde = caixa.onde(rascunho)
-    programa = caixa.comando(rascunho, ["env", "CONFERIR_RELOGIO=" + RELOGIO,
-                                        "LD_PRELOAD=%s/librelogio.so" % onde, onde + "/programa"])
-    nosso = dict(os.environ, CONFERIR_RELOGIO=RELOGIO, LD_PRELOAD=relogio)
     for nome, descricao, respostas in DIALOGOS:
-        esperados, status_esperado, _ = referencia_de(referencia, nome, respostas, nosso)
-        vindos, status, estado = dialogar(programa, respostas, None, Caixa.limites(10, 1 << 30))
+        programa = caixa.comando(rascunho, ["env", "CONFERIR_RELOGIO=" + RELOGIO,
+                                            "LD_PRELOAD=%s/librelogio.so" % onde,
+                                            onde + "/programa"], 10, 1 << 30)
+        esperados, status_esperado, _ = referencias[nome]
+        vindos, status, estado = dialogar(programa, respostas)
         linhas = comparar(esperados, vindos, respostas, None if estado == "tempo" else status) or []
         if not linhas and estado == "tempo":
             linhas = ["o programa não respondeu em %d s: um laço sem fim?" % LIMITE_DO_PASSO]
@@ -460,13 +455,11 @@ def conferir_dialogo(caixa, rascunho, referencia, relogio, res):
             break
 
 
-_referencias = {}
-
-
-def referencia_de(referencia, nome, respostas, ambiente):
-    if nome not in _referencias:
-        _referencias[nome] = dialogar([referencia], respostas, ambiente, None)
-    return _referencias[nome]
+def dialogos_de_referencia(referencia, relogio):
+    """This program's transcript of each dialogue, made once for every
+    folder. This program is ours: it runs outside the sandbox."""
+    nosso = dict(os.environ, CONFERIR_RELOGIO=RELOGIO, LD_PRELOAD=relogio)
+    return {nome: dialogar([referencia], respostas, nosso) for nome, _, respostas in DIALOGOS}
 
 
 # ---- What is printed ---------------------------------------------------------
@@ -573,8 +566,10 @@ def main(argv):
     if sem_sandbox:
         dizer("tad3: atenção: sem sandbox, o código dos alunos roda como você")
     varias = len(pastas) > 1 or csv_destino
+    com_dialogo = any(os.path.isfile(os.path.join(p, "main3.cpp")) for p in pastas)
+    referencias = dialogos_de_referencia(referencia, relogio) if com_dialogo else {}
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as grupo:
-        futuros = [grupo.submit(conferir_pasta, caixa, p, referencia, relogio) for p in pastas]
+        futuros = [grupo.submit(conferir_pasta, caixa, p, referencias, relogio) for p in pastas]
         resultados = []
         for futuro in futuros:
             res = futuro.result()
