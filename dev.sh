@@ -76,15 +76,18 @@ falharam() {
   cut -d: -f2- "build/$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true
 }
 
-# What the first failed list test said: GoogleTest's lines from the first
-# failure on, or ctest's last lines for a crash.
+# What the first failed list test said, from ctest's log of the run: its
+# output from GoogleTest's first failure on (all of it for a crash).
 primeira_falha() {
   local preset=$1 nome
   nome=$(falharam "$preset" | head -n 1)
   [[ -n $nome ]] || return 0
   dizer "o primeiro que falhou: $nome"
-  { ctest --test-dir "build/$preset" -R "^$nome\$" --output-on-failure 2>&1 || true; } |
-    sed -n '/Failure\|Exception\|Timeout\|ERROR/,/tests passed/p' | grep -v 'tests passed\|^$' |
+  awk -v teste="Testing: $nome" '
+    index($0, teste) && substr($0, length($0) - length(teste) + 1) == teste { dele = 1; next }
+    dele && /^<end of output>/ { exit }
+    dele && /Failure|\[ RUN/ { mostrar = 1 }
+    dele && mostrar && NF' "build/$preset/Testing/Temporary/LastTest.log" |
     head -n 12 | cut -c1-80 >&2 || true
 }
 
