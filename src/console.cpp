@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #else
-#include <poll.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,14 +41,19 @@ EsperaFinal espera_do_console(Entrada& /*in*/) {
 namespace {
 
 // Waits until a file that does not block (O_NONBLOCK, which a parent may
-// leave set) is ready for `evento`, or has ended or failed, which the next
-// read or write tells. False when it cannot be waited on.
-bool esperar_pronto(int fd, short evento) {
-  pollfd arquivo{fd, evento, 0};
-  while (poll(&arquivo, 1, -1) < 0) {
+// leave set) can be read, or written when `escrita`, or has ended or
+// failed, which the next read or write tells. False when it cannot be
+// waited on. select, not poll: macOS's poll does not wait on a terminal.
+bool esperar_pronto(int fd, bool escrita) {
+  for (;;) {
+    fd_set arquivo;
+    FD_ZERO(&arquivo);
+    FD_SET(fd, &arquivo);
+    const int prontos = escrita ? select(fd + 1, nullptr, &arquivo, nullptr, nullptr)
+                                : select(fd + 1, &arquivo, nullptr, nullptr, nullptr);
+    if (prontos >= 0) return true;
     if (errno != EINTR) return false;
   }
-  return true;
 }
 
 }  // namespace
@@ -57,7 +62,7 @@ std::size_t ler_entrada_padrao(char* destino, std::size_t n) {
   for (;;) {
     const ssize_t lidos = read(STDIN_FILENO, destino, n);
     if (lidos >= 0) return static_cast<std::size_t>(lidos);
-    if (errno == EAGAIN && esperar_pronto(STDIN_FILENO, POLLIN)) continue;
+    if (errno == EAGAIN && esperar_pronto(STDIN_FILENO, false)) continue;
     if (errno != EINTR) return 0;
   }
 }
@@ -66,7 +71,7 @@ bool escrever_saida_padrao(const char* dados, std::size_t n) {
   while (n > 0) {
     const ssize_t escritos = write(STDOUT_FILENO, dados, n);
     if (escritos < 0 && errno == EINTR) continue;
-    if (escritos < 0 && errno == EAGAIN && esperar_pronto(STDOUT_FILENO, POLLOUT)) continue;
+    if (escritos < 0 && errno == EAGAIN && esperar_pronto(STDOUT_FILENO, true)) continue;
     if (escritos <= 0) return false;
     dados += escritos;
     n -= static_cast<std::size_t>(escritos);
