@@ -49,9 +49,9 @@ bool esperar_pronto(int fd, bool escrita) {
     fd_set arquivo;
     FD_ZERO(&arquivo);
     FD_SET(fd, &arquivo);
-    const int prontos = escrita ? select(fd + 1, nullptr, &arquivo, nullptr, nullptr)
-                                : select(fd + 1, &arquivo, nullptr, nullptr, nullptr);
-    if (prontos >= 0) return true;
+    fd_set* para_ler = escrita ? nullptr : &arquivo;
+    fd_set* para_escrever = escrita ? &arquivo : nullptr;
+    if (select(fd + 1, para_ler, para_escrever, nullptr, nullptr) >= 0) return true;
     if (errno != EINTR) return false;
   }
 }
@@ -62,7 +62,7 @@ std::size_t ler_entrada_padrao(char* destino, std::size_t n) {
   for (;;) {
     const ssize_t lidos = read(STDIN_FILENO, destino, n);
     if (lidos >= 0) return static_cast<std::size_t>(lidos);
-    if (errno == EAGAIN && esperar_pronto(STDIN_FILENO, false)) continue;
+    if (errno == EAGAIN && esperar_pronto(STDIN_FILENO, /*escrita=*/false)) continue;
     if (errno != EINTR) return 0;
   }
 }
@@ -71,7 +71,9 @@ bool escrever_saida_padrao(const char* dados, std::size_t n) {
   while (n > 0) {
     const ssize_t escritos = write(STDOUT_FILENO, dados, n);
     if (escritos < 0 && errno == EINTR) continue;
-    if (escritos < 0 && errno == EAGAIN && esperar_pronto(STDOUT_FILENO, true)) continue;
+    if (escritos < 0 && errno == EAGAIN && esperar_pronto(STDOUT_FILENO, /*escrita=*/true)) {
+      continue;
+    }
     if (escritos <= 0) return false;
     dados += escritos;
     n -= static_cast<std::size_t>(escritos);
