@@ -223,14 +223,19 @@ def arvore(pid):
 
 
 def lendo_a_entrada(pids):
-    """Whether one of `pids` sleeps in a read of its standard input."""
+    """Whether one of `pids` sleeps in a read of its standard input. A
+    process just woken by an answer, and not yet run, still shows the read
+    it slept in; its state (R, no longer S) tells it apart, so the state
+    is read after the call."""
     for pid in pids:
         try:
             with open("/proc/%d/syscall" % pid) as f:
                 chamada = f.read().split()
-        except OSError:
+            with open("/proc/%d/stat" % pid) as f:
+                estado = f.read().rsplit(")", 1)[1].split()[0]
+        except (OSError, IndexError):
             continue
-        if len(chamada) > 1 and chamada[0] == "0" and chamada[1] == "0x0":
+        if chamada[:2] == ["0", "0x0"] and estado == "S":
             return True
     return False
 

@@ -11,16 +11,20 @@ operation at fault, or the compiler's line). A student's code that
 writes into the home folder, /tmp or /var/tmp, or opens a connection,
 must leave nothing behind and reach nobody. Without a working sandbox
 (bubblewrap), the checker must refuse unless told to run without it;
-where bubblewrap cannot start here, that is the only case run.
+where bubblewrap cannot start here, that case and the one on telling a
+program that waits for an answer from one that does not are all that run.
 """
 import concurrent.futures
+import importlib.util
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONFERIR = os.path.join(RAIZ, "conferir", "conferir.py")
@@ -212,6 +216,38 @@ def caso_sem_sandbox(referencia, relogio, _):
     return []
 
 
+def caso_parado_na_leitura(*_):
+    """A process that shows a read of its standard input but is not
+    asleep in it is not waiting for an answer: here one stopped in the
+    read, as one just woken by an answer and not yet run shows the read
+    too. Taken for waiting, the output of that answer went with the next."""
+    especificacao = importlib.util.spec_from_file_location("conferidor", CONFERIR)
+    conferidor = importlib.util.module_from_spec(especificacao)
+    especificacao.loader.exec_module(conferidor)
+    p = subprocess.Popen([sys.executable, "-c", "import os; os.read(0, 1)"],
+                         stdin=subprocess.PIPE)
+    try:
+        fim = time.monotonic() + 30
+        while not conferidor.lendo_a_entrada({p.pid}):
+            if time.monotonic() > fim:
+                return ["o processo nao foi visto lendo a entrada em 30 s"]
+            time.sleep(0.01)
+        os.kill(p.pid, signal.SIGSTOP)
+        while True:
+            with open("/proc/%d/stat" % p.pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "T":
+                    break
+            if time.monotonic() > fim:
+                return ["o processo nao parou em 30 s"]
+            time.sleep(0.01)
+        if conferidor.lendo_a_entrada({p.pid}):
+            return ["um processo parado dentro da leitura foi tomado por um que espera"]
+        return []
+    finally:
+        p.kill()
+        p.wait()
+
+
 def main():
     referencia, relogio = sys.argv[1:3]
     with tempfile.TemporaryDirectory() as pasta:
@@ -219,13 +255,14 @@ def main():
         r = subprocess.run(["bwrap", "--ro-bind", "/", "/", "--unshare-all", "true"],
                            capture_output=True) if shutil.which("bwrap") else None
         sandbox = r is not None and r.returncode == 0
-        casos = [("sem_sandbox_recusa", caso_sem_sandbox)]
+        casos = [("sem_sandbox_recusa", caso_sem_sandbox),
+                 ("parado_na_leitura_nao_espera", caso_parado_na_leitura)]
         if sandbox:
             casos = [("corretas_passam", caso_corretas), ("falhas_plantadas", caso_falhas),
                      ("varias_pastas_e_csv", caso_professor),
                      ("codigo_intruso_nao_sai_da_caixa", caso_intruso)] + casos
         else:
-            print("sem bubblewrap que funcione aqui: so o caso sem sandbox roda")
+            print("sem bubblewrap que funcione aqui: so os casos sem sandbox rodam")
         falhas = 0
         for nome, caso in casos:
             destino = os.path.join(pasta, nome)
