@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "comparacao.h"
 #include "es_de_texto.h"
 #include "gerador.h"
 #include "main3.h"
@@ -27,7 +27,48 @@ namespace {
 
 using Texto = std::array<char, 50>;
 
+// elem::compara's comparison, written out here so that the vector's side
+// gets it inline, as the list's walk does inside tad3.cpp: the ratios then
+// compare the number of comparisons and copies, not two ways of calling
+// one comparison. main checks that it orders as elem::compara does.
+int comparar_sem_caixa(const char* a, const char* b) {
+  auto minuscula = [](char c) {
+    const int v = static_cast<unsigned char>(c);
+    return v >= 'A' && v <= 'Z' ? v - 'A' + 'a' : v;
+  };
+  while (*a != '\0' && minuscula(*a) == minuscula(*b)) {
+    ++a;
+    ++b;
+  }
+  return minuscula(*a) - minuscula(*b);
+}
+
 bool menor(const Texto& a, const Texto& b) { return comparar_sem_caixa(a.data(), b.data()) < 0; }
+
+int sinal(int v) { return (v > 0) - (v < 0); }
+
+// Whether comparar_sem_caixa gives the sign elem::compara gives, for every
+// pair of bytes, alone and behind letters equal up to case, before the
+// end of the text or before another letter.
+bool ordena_como_compara() {
+  for (int x = 1; x < 256; ++x) {
+    for (int y = 1; y < 256; ++y) {
+      elem a;
+      elem b;
+      std::snprintf(a.info, sizeof a.info, "%c", x);
+      std::snprintf(b.info, sizeof b.info, "%c", y);
+      elem c;
+      elem d;
+      std::snprintf(c.info, sizeof c.info, "aA%c", x);
+      std::snprintf(d.info, sizeof d.info, "Aa%cz", y);
+      if (sinal(comparar_sem_caixa(a.info, b.info)) != sinal(a.compara(&b)) ||
+          sinal(comparar_sem_caixa(c.info, d.info)) != sinal(c.compara(&d))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 // The 100 phrases of the sequence, the initial one first.
 std::vector<elem> frases() {
@@ -182,9 +223,8 @@ void Execucao(benchmark::State& state) {
   for (auto _ : state) {
     Entrada in(leitor_de(entrada));
     Saida out(escritor_para(nulo));
-    Dialogo dialogo(
-        in, out, [](int) { return 0; }, [&in] { in.ler(); });
-    benchmark::DoNotOptimize(dialogo.executar());
+    Ambiente amb{in, out, [](int) { return 0; }, [&in] { in.ler(); }};
+    benchmark::DoNotOptimize(executar(amb));
   }
 }
 BENCHMARK(Execucao);
@@ -198,9 +238,8 @@ void Piso(benchmark::State& state) {
     pedacos.emplace_back(dados, n);
     return true;
   });
-  Dialogo(
-      in, out, [](int) { return 0; }, [&in] { in.ler(); })
-      .executar();
+  Ambiente amb{in, out, [](int) { return 0; }, [&in] { in.ler(); }};
+  executar(amb);
   std::ofstream nulo("/dev/null", std::ios::binary);
   for (auto _ : state) {
     for (const std::string& p : pedacos) {
@@ -214,4 +253,14 @@ BENCHMARK(Piso);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!ordena_como_compara()) {
+    std::fputs("tad3_bench: the vector's comparison does not order as elem::compara\n", stderr);
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

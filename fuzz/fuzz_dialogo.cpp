@@ -8,19 +8,27 @@
 // reports as a crash; the sanitizers catch the rest.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "comparacao.h"
 #include "es_de_texto.h"
 #include "main3.h"
+#include "tad3.h"
 
 namespace {
 
 // The most a run can write: about 200 waits, each after at most one
 // listing of 100 phrases and a few lines of text.
 constexpr std::size_t kSaidaMaxima = 1 << 20;
+
+// A line of output as an element, cut to the element's 49 characters.
+elem como_elem(const std::string& linha) {
+  elem e;
+  std::snprintf(e.info, sizeof e.info, "%s", linha.c_str());
+  return e;
+}
 
 // Every block of phrases that follows a listing header is in order,
 // ignoring case.
@@ -30,13 +38,11 @@ bool listagens_em_ordem(const std::string& saida) {
     for (std::size_t p = saida.find(cabecalho); p != std::string::npos;
          p = saida.find(cabecalho, p + 1)) {
       std::size_t linha = p + std::strlen(cabecalho);
-      std::string anterior;
+      elem anterior;
       for (std::size_t fim = saida.find('\n', linha); fim != std::string::npos && fim > linha;
            linha = fim + 1, fim = saida.find('\n', linha)) {
-        const std::string atual = saida.substr(linha, fim - linha);
-        if (!anterior.empty() && comparar_sem_caixa(anterior.c_str(), atual.c_str()) > 0) {
-          return false;
-        }
+        const elem atual = como_elem(saida.substr(linha, fim - linha));
+        if (anterior.compara(&atual) > 0) return false;
         anterior = atual;
       }
     }
@@ -59,17 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     return true;
   });
   int esperas = 0;
-  Dialogo dialogo(
-      in, out,
-      [&estado](int t) {
-        estado = estado * 1103515245U + 12345U;
-        return static_cast<int>((estado >> 16) % static_cast<std::uint32_t>(t));
-      },
-      [&esperas, &in] {
-        ++esperas;
-        in.ler();
-      });
-  const Desfecho desfecho = dialogo.executar();
+  Ambiente amb{in, out,
+               [&estado](int t) {
+                 estado = estado * 1103515245U + 12345U;
+                 return static_cast<int>((estado >> 16) % static_cast<std::uint32_t>(t));
+               },
+               [&esperas, &in] {
+                 ++esperas;
+                 in.ler();
+               }};
+  const Desfecho desfecho = executar(amb);
 
   if (desfecho != Desfecho::completo && desfecho != Desfecho::contagem_nula &&
       desfecho != Desfecho::contagem_invalida && desfecho != Desfecho::fim_da_entrada) {

@@ -3,187 +3,173 @@
 #include <cassert>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <utility>
 
 #include "gerador.h"
 #include "leitura.h"
+#include "tad3.h"
 
-namespace {
-
-// Todos os textos do diálogo.
-constexpr char kPedeContagem[] = "Digite o numero de elementos desejado para a lista: ";
-constexpr char kConfirma[] = "\nDigite \"C\" para continuar: ";
-constexpr char kFimDaExecucao[] = "\n\aFim da execucao!";
-constexpr char kNumeroInvalido[] = "\n\aNumero invalido!";
-constexpr char kErroNaInsercao[] = "\n\aErro na insercao!\n";
-constexpr char kFimDaEntrada[] = "\n\aFim da entrada!\n";
-constexpr char kFraseInicial[] = "Teste de TADs";
-constexpr char kListaDeFrases[] = "\nLISTA DE FRASES:\n";
-constexpr char kDepoisDaInsercao[] = "Depois da insercao numero ";
-constexpr char kPosicaoInicial[] = "A string inicial (\"Teste de TADs\") esta na posicao ";
-constexpr char kInsercaoFinalizada[] = "\nINSERCAO FINALIZADA";
-constexpr char kListaCheia[] = " (A LISTA ESTA CHEIA)";
-constexpr char kRemocaoInicializada[] = "\nREMOCAO INICIALIZADA:\n";
-constexpr char kFoiRemovida[] = "\nFoi removida a string ";
-constexpr char kComChance[] = "\nCom chance de ";
-constexpr char kAcertou[] = "% o programa acertou que a posicao da string inicial e' ";
-constexpr char kDentreOs[] = "\ndentre os ";
-constexpr char kElementos[] = " elementos existentes!\n";
-// O que o "pause" do interpretador de comandos diz num Windows em
-// português; o programa escreve esse texto ele mesmo, em toda plataforma,
-// para que o diálogo inteiro fique numa língua só e igual em todo lugar.
-constexpr char kPressione[] = "Pressione qualquer tecla para continuar. . . ";
-
-bool aceita(const char (&aux)[kResposta + 1], int tamanho) {
-  return tamanho == 1 && (aux[0] == 'C' || aux[0] == 'c');
-}
-
-}  // namespace
+// Cada etapa abaixo retorna Desfecho::completo quando chega ao fim e a
+// execução continua; qualquer outro desfecho termina a execução ali.
 
 int status_de_saida(Desfecho desfecho) { return desfecho == Desfecho::completo ? 0 : 1; }
 
-Dialogo::Dialogo(Entrada& in, Saida& out, Sorteio sorteio, EsperaFinal espera)
-    : in_(in), out_(out), sorteio_(std::move(sorteio)), espera_(std::move(espera)) {}
-
-Desfecho Dialogo::executar() {
-  // Os quatro objetos da execução são alocados no começo, para mostrar a
-  // vida inteira de um TAD: criado no heap, usado, liberado. A lista é um
-  // valor grande (uns 5 KiB) que nunca é copiado; os três elementos são a
-  // frase de trabalho, a frase procurada e o que recebe as frases
-  // removidas. Todos são liberados antes da espera final, para que a
-  // execução não segure nada enquanto espera a última tecla.
-  auto teste = std::make_unique<Lista>();
-  auto str = std::make_unique<elem>();
-  auto ini = std::make_unique<elem>();
-  auto x = std::make_unique<elem>();
-  const Desfecho desfecho = dialogar(teste.get(), str.get(), ini.get(), x.get());
-  teste.reset();
-  str.reset();
-  ini.reset();
-  x.reset();
-  if (desfecho != Desfecho::completo) return desfecho;
-  return esperar_tecla();
-}
-
-Desfecho Dialogo::dialogar(Lista* teste, elem* str, elem* ini, elem* x) {
-  out_ << kPedeContagem;
-  if (auto parada = descarregar()) return *parada;
-  int n = 0;
-  switch (ler_numero(in_, &n)) {
-    case Leitura::fim_da_entrada:
-      return fim_da_entrada();
-    case Leitura::invalida:
-      return sair(kNumeroInvalido, Desfecho::contagem_invalida);
-    case Leitura::ok:
-      break;
-  }
-  if (n <= 0) return sair(kFimDaExecucao, Desfecho::contagem_nula);
-
-  std::snprintf(str->info, sizeof str->info, "%s", kFraseInicial);
-  std::snprintf(ini->info, sizeof ini->info, "%s", kFraseInicial);
-  if (!teste->Inserir(str)) return sair(kErroNaInsercao, Desfecho::insercao_recusada);
-  if (auto parada = fase_insercao(teste, str, ini, n)) return *parada;
-  if (auto parada = fase_remocao(teste, ini, x)) return *parada;
-  if (auto parada = confirmar()) return *parada;
-  return Desfecho::completo;
-}
-
-Dialogo::Parada Dialogo::descarregar() {
-  if (out_.descarregar()) return std::nullopt;
-  return Desfecho::falha_na_saida;
-}
-
-Dialogo::Parada Dialogo::confirmar() {
-  out_ << kConfirma;
-  if (auto parada = descarregar()) return parada;
-  char aux[kResposta + 1];
-  for (;;) {
-    const int tamanho = ler_resposta(in_, aux);
-    if (tamanho < 0) return fim_da_entrada();
-    if (aceita(aux, tamanho)) return std::nullopt;
-  }
-}
-
-// Uma saída antecipada: escreve `mensagem`, faz a pergunta de confirmação,
-// e a execução termina como `desfecho` diz (a não ser que a saída falhe ou
-// a entrada acabe no meio).
-Desfecho Dialogo::sair(const char* mensagem, Desfecho desfecho) {
-  out_ << mensagem;
-  if (auto parada = confirmar()) return *parada;
-  return desfecho;
-}
-
-Desfecho Dialogo::fim_da_entrada() {
-  out_ << kFimDaEntrada;
-  if (auto parada = descarregar()) return *parada;
+// A entrada acabou enquanto o programa esperava uma resposta.
+static Desfecho fim_da_entrada(Ambiente& amb) {
+  amb.out << "\n\aFim da entrada!\n";
+  if (!amb.out.descarregar()) return Desfecho::falha_na_saida;
   return Desfecho::fim_da_entrada;
 }
 
-Dialogo::Parada Dialogo::fase_insercao(Lista* teste, elem* str, elem* ini, int n) {
+// A pergunta de confirmação: espera o usuário digitar C ou c sozinho numa
+// linha; qualquer outra resposta é ignorada, e a pergunta continua
+// esperando.
+static Desfecho confirmar(Ambiente& amb) {
+  amb.out << "\nDigite \"C\" para continuar: ";
+  if (!amb.out.descarregar()) return Desfecho::falha_na_saida;
+  char aux[kResposta + 1];
+  for (;;) {
+    const int tamanho = ler_resposta(amb.in, aux);
+    if (tamanho < 0) return fim_da_entrada(amb);
+    if (tamanho == 1 && (aux[0] == 'C' || aux[0] == 'c')) return Desfecho::completo;
+  }
+}
+
+// Saída antecipada: escreve a mensagem, faz a pergunta de confirmação e
+// termina com o desfecho indicado (a não ser que a saída falhe ou a
+// entrada acabe antes).
+static Desfecho sair(Ambiente& amb, const char* mensagem, Desfecho desfecho) {
+  amb.out << mensagem;
+  const Desfecho confirmacao = confirmar(amb);
+  if (confirmacao != Desfecho::completo) return confirmacao;
+  return desfecho;
+}
+
+// Pergunta n, a quantidade de frases, e só continua com n >= 1.
+static Desfecho pedir_n(Ambiente& amb, int* n) {
+  amb.out << "Digite o numero de elementos desejado para a lista: ";
+  if (!amb.out.descarregar()) return Desfecho::falha_na_saida;
+  switch (ler_numero(amb.in, n)) {
+    case Leitura::fim_da_entrada:
+      return fim_da_entrada(amb);
+    case Leitura::invalida:
+      return sair(amb, "\n\aNumero invalido!", Desfecho::contagem_invalida);
+    case Leitura::ok:
+      break;
+  }
+  if (*n <= 0) return sair(amb, "\n\aFim da execucao!", Desfecho::contagem_nula);
+  return Desfecho::completo;
+}
+
+// Imprime o mesmo que teste->Imprimir() (um elemento por linha), mas na
+// saída do programa, que acumula o texto num buffer até a próxima pausa.
+// Usa só a interface da lista.
+static void imprimir(Ambiente& amb, Lista* teste) {
+  for (int i = 0; i <= teste->Fim(); ++i) amb.out << teste->Buscar(i)->info << "\n";
+}
+
+// Insere frases geradas até a lista ter n frases ou ficar cheia. Antes de
+// cada inserção mostra a lista; depois, a posição de "Teste de TADs".
+static Desfecho fase_insercao(Ambiente& amb, Lista* teste, elem* str, elem* ini, int n) {
   const int l = static_cast<int>(std::strlen(str->info));
   int j = 1;
   while (teste->Tamanho() < n && !teste->Lista_cheia()) {
     gerar(str, l);
-    out_ << kListaDeFrases;
-    imprimir(teste);
-    if (auto parada = confirmar()) return parada;
-    out_ << "\n";
-    if (!teste->Inserir(str)) return sair(kErroNaInsercao, Desfecho::insercao_recusada);
+    amb.out << "\nLISTA DE FRASES:\n";
+    imprimir(amb, teste);
+    const Desfecho desfecho = confirmar(amb);
+    if (desfecho != Desfecho::completo) return desfecho;
+    amb.out << "\n";
+    if (!teste->Inserir(str)) {
+      return sair(amb, "\n\aErro na insercao!\n", Desfecho::insercao_recusada);
+    }
     const int posa = teste->Localizar(ini);
-    out_ << kDepoisDaInsercao << j + 1 << ",\n" << kPosicaoInicial << posa + 1 << "\n\n";
+    amb.out << "Depois da insercao numero " << j + 1 << ",\n";
+    amb.out << "A string inicial (\"Teste de TADs\") esta na posicao " << posa + 1 << "\n\n";
     ++j;
   }
-  out_ << kInsercaoFinalizada << (j < n ? kListaCheia : "") << ":\n";
-  imprimir(teste);
-  if (auto parada = confirmar()) return parada;
-  out_ << "\n";
-  return std::nullopt;
-}
-
-Dialogo::Parada Dialogo::fase_remocao(Lista* teste, elem* ini, elem* x) {
-  out_ << kRemocaoInicializada;
-  while (!teste->Lista_vazia()) {
-    const int r = sortear(teste->Tamanho());
-    if (ini->compara(teste->Buscar(r)) == 0) {
-      anunciar(r, teste->Tamanho());
-      return std::nullopt;
-    }
-    *x = teste->Remover(r);
-    out_ << kFoiRemovida << x->info << "\n" << kListaDeFrases;
-    imprimir(teste);
-    if (auto parada = confirmar()) return parada;
-    out_ << "\n";
-  }
-  return std::nullopt;
-}
-
-// Escreve o que teste->Imprimir() escreve (cada texto e uma quebra de
-// linha, da posição 0 a Fim()), mas na saída do diálogo, que junta o texto
-// num bloco até a próxima espera. Usa só a interface da lista.
-void Dialogo::imprimir(Lista* teste) {
-  for (int i = 0; i <= teste->Fim(); ++i) out_ << teste->Buscar(i)->info << "\n";
-}
-
-void Dialogo::anunciar(int r, int tamanho) {
-  char chance[32];
-  std::snprintf(chance, sizeof chance, "%.6f", 100.0 / tamanho);
-  out_ << kComChance << chance << kAcertou << r + 1 << kDentreOs << tamanho << kElementos;
-}
-
-// O aviso é escrito, e aparece, antes de a espera começar; quando ele não
-// pode ser escrito, ninguém o veria, e a execução termina na hora.
-Desfecho Dialogo::esperar_tecla() {
-  out_ << kPressione;
-  if (auto parada = descarregar()) return *parada;
-  espera_();
-  out_ << "\n";
-  if (auto parada = descarregar()) return *parada;
+  amb.out << "\nINSERCAO FINALIZADA" << (j < n ? " (A LISTA ESTA CHEIA)" : "") << ":\n";
+  imprimir(amb, teste);
+  const Desfecho desfecho = confirmar(amb);
+  if (desfecho != Desfecho::completo) return desfecho;
+  amb.out << "\n";
   return Desfecho::completo;
 }
 
-int Dialogo::sortear(int tamanho) {
-  const int r = sorteio_(tamanho);
-  assert(r >= 0 && r < tamanho);
-  return r;
+// Sorteia uma posição; se nela está "Teste de TADs", anuncia o acerto e
+// termina. Senão, remove a frase sorteada, mostra a lista e sorteia de
+// novo. Como "Teste de TADs" nunca é removida, a lista nunca fica vazia.
+static Desfecho fase_remocao(Ambiente& amb, Lista* teste, elem* ini, elem* x) {
+  amb.out << "\nREMOCAO INICIALIZADA:\n";
+  while (!teste->Lista_vazia()) {
+    const int tamanho = teste->Tamanho();
+    const int r = amb.sorteio(tamanho);
+    assert(r >= 0 && r < tamanho);
+    if (ini->compara(teste->Buscar(r)) == 0) {
+      char chance[32];
+      std::snprintf(chance, sizeof chance, "%.6f", 100.0 / tamanho);
+      amb.out << "\nCom chance de " << chance
+              << "% o programa acertou que a posicao da string inicial e' " << r + 1
+              << "\ndentre os " << tamanho << " elementos existentes!\n";
+      return Desfecho::completo;
+    }
+    *x = teste->Remover(r);
+    amb.out << "\nFoi removida a string " << x->info << "\n";
+    amb.out << "\nLISTA DE FRASES:\n";
+    imprimir(amb, teste);
+    const Desfecho desfecho = confirmar(amb);
+    if (desfecho != Desfecho::completo) return desfecho;
+    amb.out << "\n";
+  }
+  return Desfecho::completo;
+}
+
+// Pergunta n, insere as frases, faz o sorteio e a última confirmação.
+static Desfecho testar_a_lista(Ambiente& amb, Lista* teste, elem* str, elem* ini, elem* x) {
+  int n = 0;
+  Desfecho desfecho = pedir_n(amb, &n);
+  if (desfecho != Desfecho::completo) return desfecho;
+  std::snprintf(str->info, sizeof str->info, "%s", "Teste de TADs");
+  std::snprintf(ini->info, sizeof ini->info, "%s", "Teste de TADs");
+  if (!teste->Inserir(str)) {
+    return sair(amb, "\n\aErro na insercao!\n", Desfecho::insercao_recusada);
+  }
+  desfecho = fase_insercao(amb, teste, str, ini, n);
+  if (desfecho != Desfecho::completo) return desfecho;
+  desfecho = fase_remocao(amb, teste, ini, x);
+  if (desfecho != Desfecho::completo) return desfecho;
+  return confirmar(amb);
+}
+
+// A pausa final. A mensagem é escrita (e exibida) antes da pausa; se ela
+// não puder ser escrita, ninguém a veria, então o programa termina
+// imediatamente.
+static Desfecho pausa_final(Ambiente& amb) {
+  // O texto que o comando pause do prompt de comando mostra num Windows
+  // em português; o programa o escreve ele mesmo, em toda plataforma,
+  // para que a execução inteira fique numa língua só.
+  amb.out << "Pressione qualquer tecla para continuar. . . ";
+  if (!amb.out.descarregar()) return Desfecho::falha_na_saida;
+  amb.espera();
+  amb.out << "\n";
+  if (!amb.out.descarregar()) return Desfecho::falha_na_saida;
+  return Desfecho::completo;
+}
+
+Desfecho executar(Ambiente& amb) {
+  // Os quatro objetos são alocados no início, para mostrar o ciclo de
+  // vida de um TAD: criado no heap, usado, liberado. A lista (uns 5 KiB)
+  // nunca é copiada; str é a frase de trabalho, ini a frase procurada e x
+  // recebe as frases removidas. Todos são liberados antes da pausa final,
+  // para que o programa não fique com memória alocada durante a pausa.
+  Lista* teste = new Lista;
+  elem* str = new elem;
+  elem* ini = new elem;
+  elem* x = new elem;
+  const Desfecho desfecho = testar_a_lista(amb, teste, str, ini, x);
+  delete teste;
+  delete str;
+  delete ini;
+  delete x;
+  if (desfecho != Desfecho::completo) return desfecho;
+  return pausa_final(amb);
 }

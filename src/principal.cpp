@@ -1,7 +1,7 @@
-// A entrada do tad3: liga o diálogo ao terminal, ao gerador
-// pseudoaleatório da biblioteca padrão (semeado uma vez com a hora atual) e
-// à espera final da plataforma; depois transforma o jeito como a execução
-// terminou no status de saída.
+// O ponto de entrada do tad3 (a função main): conecta o programa principal
+// ao terminal, ao gerador pseudoaleatório da biblioteca padrão (semeado uma
+// vez com a hora atual) e à pausa final da plataforma; depois converte o
+// desfecho da execução em código de saída.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,8 +15,8 @@ int main() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   auto sorteio = [](int tamanho) { return posicao_sorteada(std::rand(), RAND_MAX, tamanho); };
 
-  Dialogo dialogo(in, out, sorteio, espera_do_console(in));
-  const Desfecho desfecho = dialogo.executar();
+  Ambiente amb{in, out, sorteio, espera_do_console(in)};
+  const Desfecho desfecho = executar(amb);
   if (desfecho == Desfecho::falha_na_saida) {
     std::fputs("tad3: nao foi possivel escrever na saida padrao\n", stderr);
   }

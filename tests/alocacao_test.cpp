@@ -54,11 +54,10 @@ TEST(Alocacao, ODialogoLiberaTudoAntesDaEsperaFinal) {
   Entrada in(leitor_de(respostas));
   Saida out([](const char* /*dados*/, std::size_t /*n*/) { return true; });
   long vivas_na_espera = -1;
-  Dialogo dialogo(
-      in, out, [](int) { return 0; },
-      [&vivas_na_espera] { vivas_na_espera = alocacoes - liberacoes; });
+  Ambiente amb{in, out, [](int) { return 0; },
+               [&vivas_na_espera] { vivas_na_espera = alocacoes - liberacoes; }};
   const long vivas_antes = alocacoes - liberacoes;
-  ASSERT_EQ(dialogo.executar(), Desfecho::completo);
+  ASSERT_EQ(executar(amb), Desfecho::completo);
   EXPECT_EQ(vivas_na_espera, vivas_antes);
 }
 

@@ -38,17 +38,16 @@ Execucao executar(const std::string& entrada, std::vector<int> sorteios = {},
   Entrada in(leitor_de(entrada, 1, &e.lidos));
   Saida out(escritor_para(&e.saida, limite));
   std::size_t proximo = 0;
-  Dialogo dialogo(
-      in, out,
-      [&](int tamanho) {
-        e.tamanhos.push_back(tamanho);
-        return proximo < sorteios.size() ? sorteios[proximo++] : 0;
-      },
-      [&] {
-        ++e.esperas;
-        in.ler();
-      });
-  e.desfecho = dialogo.executar();
+  Ambiente amb{in, out,
+               [&](int tamanho) {
+                 e.tamanhos.push_back(tamanho);
+                 return proximo < sorteios.size() ? sorteios[proximo++] : 0;
+               },
+               [&] {
+                 ++e.esperas;
+                 in.ler();
+               }};
+  e.desfecho = executar(amb);
   e.status = status_de_saida(e.desfecho);
   return e;
 }
