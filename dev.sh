@@ -10,6 +10,7 @@
 # environment, test treats compiler warnings as errors.
 set -eo pipefail
 unset CDPATH  # a relative cd goes where it says, silently
+origem=$PWD  # where the command was typed: the checker's folders are named from there
 cd "$(dirname "$0")"
 
 ajuda() {
@@ -130,7 +131,10 @@ case "${1:-ajuda}" in
     travar
     construir programa conferir
     soltar
-    exec python3 conferir/conferir.py build/programa/tad3 build/programa/libconferir_relogio.so "$@"
+    raiz=$PWD
+    cd "$origem"
+    exec python3 "$raiz/conferir/conferir.py" "$raiz/build/programa/tad3" \
+      "$raiz/build/programa/libconferir_relogio.so" "$@"
     ;;
   bench)
     scripts/preparar.sh bench </dev/null
