@@ -8,10 +8,10 @@
 #include "leitura.h"
 #include "tad3.h"
 
+int status_de_saida(Desfecho desfecho) { return desfecho == Desfecho::completo ? 0 : 1; }
+
 // Cada etapa abaixo retorna Desfecho::completo quando chega ao fim e a
 // execução continua; qualquer outro desfecho termina a execução ali.
-
-int status_de_saida(Desfecho desfecho) { return desfecho == Desfecho::completo ? 0 : 1; }
 
 // A entrada acabou enquanto o programa esperava uma resposta.
 static Desfecho fim_da_entrada(Ambiente& amb) {

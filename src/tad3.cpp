@@ -91,8 +91,9 @@ elem Lista::Remover(int p) {
   // 3. Copia o elemento inteiro.
   removido = A[p];
   // 4. Os elementos seguintes são deslocados uma posição para a esquerda,
-  // da esquerda para a direita (de p + 1 até Fim()). A antiga última
-  // posição continua com uma cópia do último elemento, fora da lista.
+  // um a um, começando pelo da posição p + 1 e indo até o último. A antiga
+  // última posição continua com uma cópia do último elemento, fora da
+  // lista.
   for (int atual = p + 1; atual <= Fim(); ++atual) A[atual - 1] = A[atual];
   // 5. Um elemento a menos.
   --nelem;
