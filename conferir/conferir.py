@@ -44,7 +44,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from relato import comparar, dizer, explicar_queda, sem_controles  # noqa: E402
+from relato import comparar, contagem, dizer, explicar_queda, lado_a_lado, sem_controles  # noqa: E402
 import turma  # noqa: E402
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
@@ -616,7 +616,7 @@ def dialogar(argv, respostas, ambiente=None):
     return trechos, p.returncode, estado
 
 
-def conferir_dialogo(espaco, dialogo, referencias, res):
+def conferir_dialogo(espaco, dialogo, dialogos, referencias, res):
     conferidor, aluno = espaco.caminho("conferidor"), espaco.caminho("aluno")
     relogios = " ".join("%s/relogio_%d.cpp" % (conferidor, s) for s in RELOGIOS)
     comandos = ("g++ -std=c++17 -O1 -c -I %s -I %s/windows %s/%s %s/tad3.cpp && "
@@ -630,13 +630,15 @@ def conferir_dialogo(espaco, dialogo, referencias, res):
         res.linhas = ["o %s de %s não compilou; o compilador disse:" % (dialogo, res.nome)]
         res.linhas += linhas_do_compilador(texto)
         return
-    for nome, descricao, segundo, respostas in DIALOGOS:
+    for nome, descricao, segundo, respostas in dialogos:
         programa = espaco.comando([espaco.caminho("programas") + "/programa_%d" % segundo], 10,
                                   1 << 30)
         esperados, status_esperado, _ = referencias[nome]
         vindos, status, estado = dialogar(programa, respostas)
+        res.transcricoes["dialogo_" + nome] = (esperados, vindos, respostas)
         linhas = comparar(esperados, vindos, respostas,
-                          None if estado in ("tempo", "demais") else status) or []
+                          None if estado in ("tempo", "demais") else status, relogio=segundo,
+                          limite=LIMITE_DO_PASSO) or []
         if not linhas and estado == "tempo":
             linhas = ["o programa não respondeu em %d s: um laço infinito?" % LIMITE_DO_PASSO]
         if estado == "demais":
@@ -650,11 +652,11 @@ def conferir_dialogo(espaco, dialogo, referencias, res):
             break
 
 
-def dialogos_de_referencia(referencia, relogio):
+def dialogos_de_referencia(referencia, relogio, dialogos):
     """This program's transcript of each dialogue, made once for every
     folder. This program is ours: it runs outside the sandbox."""
     feitos = {}
-    for nome, _, segundo, respostas in DIALOGOS:
+    for nome, _, segundo, respostas in dialogos:
         nosso = dict(os.environ, CONFERIR_RELOGIO=str(segundo), LD_PRELOAD=relogio)
         feitos[nome] = dialogar([referencia], respostas, nosso)
     return feitos
@@ -670,6 +672,7 @@ class Resultado:
         self.casos = []  # (name, what it checks, passed, lines)
         self.linhas = []
         self.revisar = []
+        self.transcricoes = {}  # a dialogue case's (this program's, the student's, answers)
 
     def falhas(self):
         return [c for c in self.casos if not c[2]]
@@ -681,8 +684,9 @@ def tem_main(caminho):
     return re.search(r"\bmain\s*\(", texto) is not None
 
 
-def conferir_pasta(caixa, vagas, entrega, casos, referencias):
+def conferir_pasta(caixa, vagas, entrega, casos, dialogos, referencias):
     res = Resultado(entrega.pasta, entrega.nome)
+    res.entrega = entrega
     if entrega.aviso:
         res.compilou = False
         res.linhas = [entrega.aviso]
@@ -690,7 +694,7 @@ def conferir_pasta(caixa, vagas, entrega, casos, referencias):
     vaga = vagas.get()
     try:
         with Espaco(caixa, vaga) as espaco:
-            conferir_no_espaco(espaco, res, casos, referencias)
+            conferir_no_espaco(espaco, res, casos, dialogos, referencias)
     except Exception as erro:  # one folder's fault never stops the class
         res.compilou = False
         res.linhas = ["o conferidor não conseguiu conferir esta pasta: %r" % erro]
@@ -699,7 +703,7 @@ def conferir_pasta(caixa, vagas, entrega, casos, referencias):
     return res
 
 
-def conferir_no_espaco(espaco, res, casos, referencias):
+def conferir_no_espaco(espaco, res, casos, dialogos, referencias):
     pasta, problema = fontes_do_aluno(res.pasta)
     aluno = os.path.join(espaco.base, "aluno")
     problemas = ([problema] if problema else []) + copiar_do_aluno(pasta, aluno)
@@ -731,10 +735,11 @@ def conferir_no_espaco(espaco, res, casos, referencias):
         if os.path.exists(caminho) and tem_main(caminho):
             dialogo = candidato
             break
-    if dialogo:
-        conferir_dialogo(espaco, dialogo, referencias, res)
-    elif os.path.exists(os.path.join(aluno, "main3.cpp")):
-        res.linhas.append("main3.cpp sem main(): o diálogo não foi conferido")
+    if dialogo and dialogos:
+        conferir_dialogo(espaco, dialogo, dialogos, referencias, res)
+    elif os.path.exists(os.path.join(aluno, "main3.cpp")) and dialogos:
+        res.casos.append(("dialogo_sem_main", "o diálogo (main3.cpp)", False,
+                          ["main3.cpp não tem main(): o diálogo não foi conferido"]))
 
 
 # ---- What is printed ---------------------------------------------------------
@@ -764,7 +769,7 @@ def relato_da_pasta(res):
         saida.append("  corrija primeiro tad3.cpp: %s" % ", ".join(c[0] for c in da_lista))
     saida += _revisar(res)
     falhas = len(res.falhas())
-    saida.append(_contagem(len(res.casos) - falhas, falhas))
+    saida.append(contagem(len(res.casos) - falhas, falhas))
     return saida
 
 
@@ -773,11 +778,6 @@ def _revisar(res):
         return []
     return (["  PARA REVISÃO: construções que não têm lugar nesta lista (veja à mão):"] +
             ["    " + r for r in res.revisar])
-
-
-def _contagem(passaram, falharam):
-    return "%d %s, %d %s" % (passaram, "passou" if passaram == 1 else "passaram",
-                             falharam, "falhou" if falharam == 1 else "falharam")
 
 
 # ---- The command line --------------------------------------------------------
@@ -838,43 +838,77 @@ def main(argv):
         return 2
     with tempfile.TemporaryDirectory(prefix="tad3-entregas-") as destino:
         os.chmod(destino, 0o700)
-        return conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino)
+        try:
+            return conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino)
+        except ValueError as erro:
+            dizer("tad3: %s" % erro)
+            return 2
+
+
+def escolher_caso(nome, casos):
+    """The list's cases and the dialogues to run: all, or the one named."""
+    if nome is None:
+        return casos, DIALOGOS
+    casos = [c for c in casos if c[0] == nome]
+    dialogos = [d for d in DIALOGOS if nome in (d[0], "dialogo_" + d[0])]
+    if not casos and not dialogos:
+        raise ValueError("não há caso %s; os casos são: %s" % (
+            nome, " ".join([c[0] for c in casos] + ["dialogo_" + d[0] for d in DIALOGOS])))
+    return casos, dialogos
 
 
 def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
+    todos = casos
+    casos, dialogos = escolher_caso(opcoes.get("caso"), casos)
+    pesos = turma.ler_pesos(opcoes.get("pesos"))
     entregas = turma.entregas(entradas, destino)
+    if "caso" in opcoes and len(entregas) != 1:
+        raise ValueError("--caso confere uma pasta só")
     varias = len(entregas) > 1 or "csv" in opcoes
-    referencias = dialogos_de_referencia(referencia, relogio)
+    if "relatorios" in opcoes:
+        os.makedirs(opcoes["relatorios"], exist_ok=True)
+    referencias = dialogos_de_referencia(referencia, relogio, dialogos)
     trabalhadores = max(1, min(len(entregas), os.cpu_count() or 1, 16))
     vagas = queue.Queue()
     for vaga in range(trabalhadores):
         vagas.put(vaga)
-    planilha = turma.Planilha(opcoes["csv"], casos + [("dialogo_" + d[0], d[1]) for d in DIALOGOS],
-                              None) if "csv" in opcoes else None
+    planilha = turma.Planilha(opcoes["csv"], todos + [("dialogo_" + d[0], d[1]) for d in DIALOGOS],
+                              pesos) if "csv" in opcoes else None
     resultados = []
     with concurrent.futures.ThreadPoolExecutor(trabalhadores) as grupo:
-        futuros = [grupo.submit(conferir_pasta, caixa, vagas, e, casos, referencias)
+        futuros = [grupo.submit(conferir_pasta, caixa, vagas, e, casos, dialogos, referencias)
                    for e in entregas]
         for i, futuro in enumerate(concurrent.futures.as_completed(futuros), 1):
             res = futuro.result()
             resultados.append(res)
+            relato = [sem_controles(linha) for linha in relato_da_pasta(res)]
             if varias:
-                dizer("pasta %d de %d: %s" % (i, len(entregas), turma.resumo(res)))
+                dizer(turma.resumo(res, pesos, i, len(entregas)))
             else:
-                for linha in relato_da_pasta(res):
+                for linha in relato:
                     dizer(linha)
+                for nome, (esperados, vindos, respostas) in res.transcricoes.items():
+                    if "caso" in opcoes:
+                        for linha in lado_a_lado(esperados, vindos, respostas):
+                            dizer(linha)
             if planilha:
                 planilha.gravar(res)
+            if "relatorios" in opcoes:
+                turma.gravar_relatorio(opcoes["relatorios"], res, relato)
     if planilha:
         planilha.fechar()
+    ordem = {id(e): i for i, e in enumerate(entregas)}
+    resultados.sort(key=lambda r: ordem.get(id(r.entrega), 0))
     if varias:
-        for linha in turma.tabela(resultados):
+        for linha in turma.tabela(resultados, pesos):
             dizer(linha)
         total = sum(len(r.casos) for r in resultados)
         falhas = sum(len(r.falhas()) for r in resultados)
-        dizer(_contagem(total - falhas, falhas))
+        dizer(contagem(total - falhas, falhas))
     if "csv" in opcoes:
         dizer("tad3: tabela gravada em " + opcoes["csv"])
+    if "relatorios" in opcoes:
+        dizer("tad3: o relatório de cada aluno está em " + opcoes["relatorios"])
     if not all(r.compilou for r in resultados):
         return 2
     return 1 if any(r.falhas() or r.revisar for r in resultados) else 0
