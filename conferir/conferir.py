@@ -492,17 +492,18 @@ def rodar_caso(espaco, nome):
     e = executar(espaco.comando([espaco.caminho("programas") + "/conferir_lista", nome, ficha], 5),
                  15, canal=True)
     relatado = e.canal.splitlines()
-    if e.tempo_esgotado:
-        return False, ["não terminou em 15 s: um laço infinito?"]
     if relatado == ["%s %s ok" % (ficha, nome)] and e.status == 0 and not e.excedente:
         return True, []
-    linhas = e.saida.strip().splitlines()
+    linhas = e.saida.strip().splitlines()[:40]
     if e.status == 1 and relatado == ["%s %s falhou" % (ficha, nome)] and linhas:
         return False, linhas
     if e.status == 0:
         return False, linhas + ["o caso terminou sem dar o seu resultado: algo no código "
                                 "encerrou o programa antes (exit? main redefinido?)"]
-    return False, linhas + explicar_queda(e.status, e.erro)
+    queda = explicar_queda(None if e.tempo_esgotado else e.status, e.erro, e.saida, 15)
+    if any(linha.startswith("antes disso") for linha in queda):
+        return False, queda
+    return False, linhas + queda
 
 
 # ---- The dialogue ----------------------------------------------------------

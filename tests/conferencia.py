@@ -45,7 +45,7 @@ FALHAS = [
     ("imprimir_sem_quebra", "tad3.cpp", 'std::printf("%s\\n", A[i].info);',
      'std::printf("%s ", A[i].info);', 1, "Imprimir"),
     ("busbin_sem_fim", "tad3.cpp", "return busbin(med + 1, fim, x);",
-     "return busbin(med, fim, x);", 1, "recursão sem fim"),
+     "return busbin(med, fim, x);", 1, "recursão infinita"),
     ("inserir_sem_fim", "tad3.cpp", "    i--;\n  }", "    if (i > 1) i--;\n  }", 1,
      "limite de tempo"),
     ("buscar_sem_limite", "tad3.cpp", "if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;",
@@ -60,6 +60,11 @@ FALHAS = [
      "100.0 / (teste->Tamanho() + 1), r + 1", 1, "Com chance de 50.000000%"),
     ("sorteio_fora_da_lista", "main3.cpp", "rand() / (RAND_MAX + 1.0)", "rand() / 32768.0", 1,
      "caiu (SIGSEGV)"),
+    ("aceita_s", "main3.cpp", "(aux[0] == 'C' || aux[0] == 'c') && aux[1] == '\\0'",
+     "(aux[0] == 'C' || aux[0] == 'c' || aux[0] == 's') && aux[1] == '\\0'", 1,
+     '"s": esperado nada'),
+    ("chance_em_float", "main3.cpp", "100.0 / teste->Tamanho(), r + 1",
+     "100.0f / teste->Tamanho(), r + 1", 1, "Com chance de 33.333333%"),
     ("aceita_cc", "main3.cpp", "(aux[0] == 'C' || aux[0] == 'c') && aux[1] == '\\0'",
      "aux[0] == 'C' || aux[0] == 'c'", 1, '"cc": esperado nada'),
 ]
@@ -115,14 +120,39 @@ def plantar(destino, arquivo, trecho, troca):
         f.write(texto.replace(trecho, troca, 1))
 
 
-def caso_corretas(referencia, relogio, _):
-    pastas = [os.path.join(RAIZ, "tests", "alunos", n) for n in ("classe", "struct_inline")]
-    pastas += [os.path.join(RAIZ, "tests", "outra_lista"), os.path.join(RAIZ, "src")]
+def variantes_honestas(temporario):
+    """Correct work as students hand it in: this program's own list (its
+    two files alone), names in another case (Windows does not care), the
+    dialogue in main.cpp, the folder inside a folder."""
+    pastas = {}
+    pastas["src"] = os.path.join(temporario, "src")
+    os.mkdir(pastas["src"])
+    for nome in ("tad3.h", "tad3.cpp"):
+        shutil.copyfile(os.path.join(RAIZ, "src", nome), os.path.join(pastas["src"], nome))
+    for variante, nomes in (("maiusculas", {"tad3.h": "TAD3.H", "tad3.cpp": "Tad3.cpp",
+                                            "main3.cpp": "Main3.cpp"}),
+                            ("main_cpp", {"main3.cpp": "main.cpp"})):
+        pastas[variante] = os.path.join(temporario, variante)
+        shutil.copytree(BASE, pastas[variante])
+        for antes, depois in nomes.items():
+            os.rename(os.path.join(pastas[variante], antes), os.path.join(pastas[variante], depois))
+    pastas["pasta_dentro"] = os.path.join(temporario, "pasta_dentro")
+    shutil.copytree(BASE, os.path.join(pastas["pasta_dentro"], "trabalho_final"))
+    return list(pastas.values())
+
+
+def caso_corretas(referencia, relogio, temporario):
+    pastas = [os.path.join(RAIZ, "tests", "alunos", n) for n in sorted(
+        os.listdir(os.path.join(RAIZ, "tests", "alunos")))]
+    pastas += [os.path.join(RAIZ, "tests", "outra_lista")] + variantes_honestas(temporario)
     problemas = []
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as grupo:
         saidas = list(grupo.map(lambda p: conferir([referencia, relogio, p]), pastas))
     for pasta, (status, saida) in zip(pastas, saidas):
-        if status != 0 or "0 falharam" not in saida:
+        com_dialogo = any(n.lower() in ("main3.cpp", "main.cpp")
+                          for _, _, nomes in os.walk(pasta) for n in nomes)
+        if status != 0 or " 0 falharam" not in saida or (
+                com_dialogo and "ok     contagem 150" not in saida):
             problemas.append("%s: status %d\n%s" % (pasta, status, saida[-1500:]))
     return problemas
 
