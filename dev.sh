@@ -19,12 +19,14 @@ uso: ./dev.sh COMANDO
 
   run, rodar      compila o tad3 e executa
   test, testar    compila tudo e roda todos os testes: primeiro os da lista;
-                  se algum falhar, os outros ficam de fora
+                  se algum deles falhar, os demais não são executados
   conferir PASTA...
-                  confere a lista (e o diálogo) de cada PASTA, com tad3.h,
-                  tad3.cpp e talvez main3.cpp (veja "Confira a sua lista")
-  bench           mede quanto a lista e o programa custam (docs/custos.md)
-  figura          desenha de novo docs/lista.svg com o código da lista
+                  confere a lista (e o programa principal) de cada PASTA,
+                  com tad3.h, tad3.cpp e, opcionalmente, main3.cpp (veja a
+                  seção "Confira a sua lista" do README)
+  bench           mede o desempenho da lista e do programa (docs/custos.md,
+                  em inglês)
+  figura          gera de novo a figura docs/lista.svg
   ajuda           mostra esta ajuda
 
 Na primeira vez, cada comando instala o que falta (veja o README).
@@ -53,7 +55,11 @@ construir() {
     exit 1
   fi
   if ninja -C "build/$1" -n "$2" </dev/null | grep -q '^ninja: no work to do'; then return; fi
-  dizer "compilando ($1); da primeira vez leva de 1 a 2 minutos"
+  case $1 in
+    default | ci)
+      dizer "compilando o programa e os testes; da primeira vez leva de 1 a 2 minutos" ;;
+    *) dizer "compilando ($1); leva alguns segundos" ;;
+  esac
   if [[ -t 2 ]]; then
     cmake --build --preset "$1" --target "$2" </dev/null >&2
   elif ! cmake --build --preset "$1" --target "$2" </dev/null >"build/$1-build.log" 2>&1; then
@@ -107,18 +113,20 @@ case "${1:-ajuda}" in
     construir "$preset" all
     dizer "1. os testes da lista (src/tad3.h, src/tad3.cpp)"
     if ! testar "$preset" -L lista; then
-      dizer "a lista falhou nos próprios testes, e os outros ficaram de fora:"
+      dizer "a lista não passou nos testes dela, e os demais não foram executados:"
       dizer "todos eles usam a lista. Corrija primeiro src/tad3.cpp."
       primeira_falha "$preset"
-      dizer "para ver o detalhe de cada um:"
+      dizer "para ver os detalhes de cada um:"
       echo "  ctest --test-dir build/$preset --output-on-failure -L lista" >&2
       exit 1
     fi
-    dizer "2. os testes do diálogo, do programa compilado e da instalação"
+    dizer "2. os demais testes: programa principal, programa compilado e instalação;"
+    dizer "   o teste conferencia fica de 1 a 2 minutos sem mostrar nada: compila"
+    dizer "   e roda com o conferidor as listas de alunos de exemplo (tests/alunos)"
     if testar "$preset" -LE lista; then
       dizer "todos os testes passaram."
     else
-      dizer "algum teste falhou. Para ver o detalhe de cada um:"
+      dizer "algum teste falhou. Para ver os detalhes de cada um:"
       while read -r nome; do
         echo "  ctest --test-dir build/$preset --output-on-failure -R '^$nome\$'" >&2
       done < <(falharam "$preset")
@@ -148,7 +156,7 @@ case "${1:-ajuda}" in
     travar
     construir programa figura_lista
     build/programa/figura_lista >docs/lista.svg
-    dizer "docs/lista.svg desenhada de novo"
+    dizer "figura docs/lista.svg gerada de novo"
     ;;
   ajuda | --help | -h)
     ajuda
