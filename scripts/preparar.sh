@@ -8,9 +8,10 @@
 #
 # The packages are Debian's (and Ubuntu's). When all are present it
 # installs nothing, asks for nothing and touches no network. Otherwise it
-# says in a line or two which it will install and installs them with
-# apt-get: directly as root, through sudo for another user, waiting for a
-# while when another apt-get or dpkg holds the package lock. apt-get's own
+# says which it will install (in two lines as root, four through sudo)
+# and installs them with apt-get: directly as root, through sudo for
+# another user, waiting for a while when another apt-get or dpkg holds the
+# package lock (saying so in two more lines). apt-get's own
 # output goes to a log, shown and named only when the installation fails.
 # With neither root nor sudo, or without apt-get, it says what to install
 # and how (for the tests too, so that the student installs once), and
@@ -88,11 +89,11 @@ apt_get() {
 como_root() {  # says how to install what both everyday commands need, as root, and stops
   local tudo
   tudo=$(faltam "${TESTES[@]}" "${pacotes[@]}" | awk '!visto[$0]++' | tr '\n' ' ')
-  dizer "instale-os como root e rode o comando de novo (a lista já inclui"
-  dizer "o que os testes usam):"
+  dizer "instale-os como root e rode o comando de novo (o comando abaixo já"
+  dizer "inclui o que os testes usam):"
   dizer "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${tudo% }'"
-  dizer "(o su pede a senha do root; se você não tiver, peça a quem cuida"
-  dizer "desta máquina)"
+  dizer "(o su pede a senha do root; se você não a tiver, peça ao responsável"
+  dizer "pela máquina)"
   exit 1
 }
 
