@@ -2,6 +2,7 @@
 crash, a signal, the rule a dialogue draws by, in Portuguese for the
 student, within 80 columns."""
 import difflib
+import functools
 import math
 import os
 import re
@@ -134,12 +135,13 @@ def janela(esperada, obtida, colunas):
     if w(se) <= espaco and w(so) <= espaco:
         return ('"%s"%s' % ("".join(se), _fim(qe)), '"%s"%s' % ("".join(so), _fim(qo)),
                 1 + w(se[:d]), d + 1)
-    # Start so that about a third of the room shows what comes before the
-    # difference, unless the line's start is near enough.
+    # What follows the difference gets up to two thirds of the room, and
+    # what comes before it the rest: as much of the line as fits.
+    depois = min(max(w(se[d:]), w(so[d:])) + 1, espaco - espaco // 3)
     inicio = 0
-    if w(se[:d]) + 6 > espaco:
+    if w(se[:d]) + min(depois, 12) > espaco:
         inicio = d
-        while inicio > 0 and w(se[inicio - 1:d]) + 1 <= espaco // 3:
+        while inicio > 0 and 1 + w(se[inicio - 1:d]) + depois <= espaco:
             inicio -= 1
 
     def mostrar(s, quebra):
@@ -228,7 +230,7 @@ UBSAN = [
     (r"index (-?\d+) out of bounds for type '(.*)'", r"índice \1 fora do vetor (\2)"),
     (r"signed integer overflow: (.*)", r"estouro de inteiro com sinal: \1"),
     (r"(load|store) of null pointer.*", r"acesso por ponteiro nulo"),
-    (r"member (access|call) within null pointer.*", r"membro acessado por ponteiro nulo"),
+    (r"member (access|call) (within|on) null pointer.*", r"membro usado por ponteiro nulo"),
     (r"reference binding to null pointer.*", r"referência a ponteiro nulo"),
     (r"division by zero", r"divisão por zero"),
     (r"load of value (-?\d+), which is not a valid value for type '(.*)'",
@@ -241,6 +243,14 @@ MEMORIA = ("hard rss limit", "rss limit exhausted", "out of memory", "out-of-mem
            "malloc-limit")
 
 
+SINAIS = {
+    "SIGSEGV": " num acesso inválido à memória",
+    "SIGBUS": " num acesso inválido à memória",
+    "SIGFPE": " numa divisão inteira por zero",
+    "SIGABRT": ", abortado",
+}
+
+
 def como_terminou(status, limite=None):
     """How a process ended, as a clause: its signal, its exit code, or
     (status None) the time limit it did not end within."""
@@ -248,7 +258,7 @@ def como_terminou(status, limite=None):
         em = "em %g s" % limite if limite is not None else "no tempo dado"
         return "o programa não terminou %s: um laço infinito?" % em
     if sinal_de(status):
-        return "o programa caiu (%s)" % sinal_de(status)
+        return "o programa caiu%s (%s)" % (SINAIS.get(sinal_de(status), ""), sinal_de(status))
     return "o programa terminou com código de saída %d" % status
 
 
@@ -287,8 +297,9 @@ def explicar_queda(status, erro, saida="", limite=10):
             acesso = re.search(r"^(READ|WRITE) of size (\d+)", erro, re.M)
             texto = TIPOS.get(tipo, "acesso à memória fora do lugar (%s)" % tipo)
             if acesso:
-                texto += " (%s de %s bytes)" % (
-                    "leitura" if acesso.group(1) == "READ" else "escrita", acesso.group(2))
+                texto += " (%s de %s byte%s)" % (
+                    "leitura" if acesso.group(1) == "READ" else "escrita", acesso.group(2),
+                    "" if acesso.group(2) == "1" else "s")
         return [texto + _lugar(do_aluno)]
     ubsan = re.search(r"^(\S+?):(\d+):\d+: runtime error: (.*)$", erro, re.M)
     if ubsan:
@@ -389,13 +400,14 @@ def proxima_frase(frase, com_sinal=True):
     return bytes(saida)
 
 
+@functools.lru_cache(maxsize=None)
 def frases(quantas, com_sinal=True):
     """The first `quantas` phrases of the sequence, "Teste de TADs" the
     first."""
     saida = [FRASE_INICIAL]
     while len(saida) < quantas:
         saida.append(proxima_frase(saida[-1], com_sinal))
-    return saida[:quantas]
+    return tuple(saida[:quantas])
 
 
 REGRA_DESTE = "(int)(rand() / (RAND_MAX + 1.0) * Tamanho())"
@@ -461,15 +473,16 @@ def _previstos(lista, valores, escala, quantos):
     return saida
 
 
-def _explica(eventos, previstos, lista):
+def _explica(eventos, previstos):
     """How well a rule's events explain a student's: the natural log of
     the odds against a chance match, or None when they disagree. A draw
     outside the list explains a transcript that ends there, or shows
-    there what is not a phrase of the list."""
+    there what is not a phrase of the sequence."""
     prova = 0.0
     for i, (previsto, t) in enumerate(previstos):
         if previsto[0] == "fora":
-            if i < len(eventos) and (eventos[i][0] != "removida" or eventos[i][1] in lista):
+            if i < len(eventos) and (eventos[i][0] != "removida"
+                                     or eventos[i][1] in frases(100)):
                 return None
             return prova + math.log(t)
         if i >= len(eventos):
@@ -510,7 +523,7 @@ def regra_do_sorteio(vindos, n, relogio, sementes=range(4096)):
     for semeadura, valores in _semeaduras(relogio):
         for escala, f in ESCALAS:
             previstos = _previstos(lista, valores(), f, quantos)
-            prova = _explica(eventos, previstos, lista)
+            prova = _explica(eventos, previstos)
             if prova is not None and prova > 0:
                 achados.append((prova, escala, semeadura, previstos[-1][0]))
     if achados:
@@ -528,7 +541,7 @@ def regra_do_sorteio(vindos, n, relogio, sementes=range(4096)):
             continue
         for escala, f in ESCALAS:
             previstos = _previstos(lista, rand_glibc(semente), f, quantos)
-            prova = _explica(eventos, previstos, lista)
+            prova = _explica(eventos, previstos)
             if prova is not None and prova > bastante:
                 return _frase_da_regra(escala, "com srand(%d), não srand(time(NULL))" % semente,
                                        True, previstos[-1][0] if previstos[-1][0][0] == "fora"
@@ -638,11 +651,15 @@ def comparar(esperados, vindos, respostas, status, relogio=None, quantos=None, l
                       "  obtido:   " + mostrada_v,
                       " " * (12 + marca) + "^"]
         else:
-            linhas = ["linha %d, %s:" % (numero, depois),
-                      "  esperado: " + (cortar(visivel(linha_e[0]), colunas - 12)
-                                        if linha_e else "nada"),
-                      "  obtido:   " + (cortar(visivel(linha_v[0]), colunas - 12)
-                                        if linha_v else "nada")]
+            linhas = ["linha %d, %s:" % (numero, depois)]
+            # An empty line expected: the one after it says more.
+            for k, linha in enumerate(linha_e[:2 if linha_e[:1] == [b"\n"] else 1]):
+                linhas.append(("  esperado: " if k == 0 else " " * 12) +
+                              cortar(visivel(linha), colunas - 12))
+            if not linha_e:
+                linhas.append("  esperado: nada")
+            linhas.append("  obtido:   " + (cortar(visivel(linha_v[0]), colunas - 12)
+                                            if linha_v else "nada"))
         if i == len(vindos) - 1 and status != 0:
             linhas.append("  e " + como_terminou(status, limite) + " ali")
         return linhas + _dicas(anterior, e, n, vindos, quantos, relogio, colunas,
@@ -704,9 +721,9 @@ def lado_a_lado(esperados, vindos, respostas, colunas=80, contexto=None):
                 pares.append((e[a + k] if a + k < b else None, v[c + k] if c + k < d else None,
                               op != "equal"))
         if i == len(vindos):
-            pares.append((None, "(o seu terminou antes)", True))
+            pares.insert(0, (None, "(o seu programa já terminou)", True))
         elif i == len(esperados):
-            pares.insert(0, ("(terminou antes)", None, True))
+            pares.insert(0, ("(este programa já terminou)", None, True))
         perto = [False] * len(pares)
         for k, par in enumerate(pares):
             if par[2]:
