@@ -126,8 +126,8 @@ instalar() {  # instalar PACKAGE...: as root or through sudo
 
 sem_apt() {  # names what is missing where apt-get is not
   local pacote
-  dizer "este sistema não tem apt-get; instale isto com o gerenciador de"
-  dizer "pacotes dele e rode o comando de novo:"
+  dizer "este sistema não tem apt-get; instale os itens abaixo com o"
+  dizer "gerenciador de pacotes do sistema e rode o comando de novo:"
   for pacote in "$@"; do
     echo "  - $(o_que "$pacote")" >&2
   done
@@ -140,8 +140,8 @@ conferir_cmake() {
   IFS=. read -r maior menor _ <<<"$versao"
   if ((${maior:-0} < CMAKE_MINIMO[0] || (${maior:-0} == CMAKE_MINIMO[0] && ${menor:-0} < CMAKE_MINIMO[1]))); then
     dizer "é preciso o CMake ${CMAKE_MINIMO[0]}.${CMAKE_MINIMO[1]} ou mais novo; este é o ${versao:-desconhecido}"
-    dizer "(no Ubuntu 22.04, por exemplo, pegue um mais novo no repositório"
-    dizer "apt da Kitware ou pelo pip)"
+    dizer "(no Ubuntu 22.04, por exemplo, instale uma versão mais nova pelo"
+    dizer "repositório apt da Kitware ou pelo pip)"
     exit 1
   fi
 }
