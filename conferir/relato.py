@@ -156,6 +156,8 @@ def janela(esperada, obtida, colunas):
         return '"%s%s"%s' % (antes, "".join(s[inicio:fim]), _fim(quebra))
 
     marca = 1 + (1 if inicio else 0) + w(se[inicio:d])
+    if d == len(se) == len(so):  # only the line break differs: the mark under it
+        marca += 1
     return mostrar(se, qe), mostrar(so, qo), marca, d + 1
 
 
@@ -166,10 +168,13 @@ DO_CONFERIDOR = ("conferidor_",)
 
 
 def _do_aluno(arquivo):
-    """Whether a source file named in a stack trace is the student's."""
+    """Whether a source file named in a stack trace is the student's:
+    not the checker's, the compiler's, the C library's or a sanitizer's."""
     nome = os.path.basename(arquivo.split(":")[0])
-    return (nome.endswith((".cpp", ".h", ".hpp", ".cc")) and not nome.startswith(DO_CONFERIDOR)
-            and not arquivo.startswith("/usr/"))
+    return (nome.endswith((".cpp", ".h", ".hpp", ".cc", ".c"))
+            and not nome.startswith(DO_CONFERIDOR)
+            and not arquivo.startswith(("/usr/", "../", "./"))
+            and not any(p in arquivo for p in ("/libsanitizer/", "/sysdeps/", "/csu/")))
 
 
 def quadros(erro):
