@@ -37,8 +37,10 @@ def _usado(nome):
 # Moodle's "download all": NAME_ID_assignsubmission_PLUGIN_[file], or with
 # blind marking "Participant ID_assignsubmission_...".
 PLATAFORMA = [
-    re.compile(r"^(?P<nome>.+?)_(?P<id>\d+)_assignsubmission_(?P<tipo>[a-z]+)_(?P<resto>.*)$", re.S),
-    re.compile(r"^(?P<nome>.+? (?P<id>\d+))_assignsubmission_(?P<tipo>[a-z]+)_(?P<resto>.*)$", re.S),
+    re.compile(r"^(?P<nome>.+?)_(?P<id>\d+)_assignsubmission_(?P<tipo>[a-z]+)_(?P<resto>.*)$",
+               re.S),
+    re.compile(r"^(?P<nome>.+? (?P<id>\d+))_assignsubmission_(?P<tipo>[a-z]+)_(?P<resto>.*)$",
+               re.S),
 ]
 LIXO = ("__MACOSX", "Thumbs.db", "desktop.ini")
 OUTROS_PACOTES = (".rar", ".7z", ".tar", ".tar.gz", ".tgz", ".gz", ".bz2", ".xz")
@@ -293,8 +295,8 @@ def _submissao(pasta, nome, destino, nivel, origem):
         return Entrega(nome, pasta, "não foi possível ler: %s" % erro.strerror, origem)
     estranhos = [n for n in links + outros if _usado(n)]
     if estranhos:
-        return Entrega(nome, pasta, "%s é um link simbólico ou não é um arquivo comum: não foi "
-                       "seguido" % ", ".join(estranhos[:3]), origem)
+        return Entrega(nome, pasta, "%s é um link simbólico ou não é um arquivo comum: "
+                       "não foi seguido" % ", ".join(estranhos[:3]), origem)
     return Entrega(nome, pasta, None, origem)
 
 
@@ -458,7 +460,8 @@ class Pesos:
         return melhor or resto
 
 
-LINHA_DE_PESO = re.compile(r"^(?P<nome>[A-Za-z0-9_.-]+)\s*=\s*(?P<peso>\S+)\s*(?::(?P<comecos>.*))?$")
+LINHA_DE_PESO = re.compile(
+    r"^(?P<nome>[A-Za-z0-9_.-]+)\s*=\s*(?P<peso>\S+)\s*(?::(?P<comecos>.*))?$")
 
 
 def ler_pesos(caminho=None):
@@ -549,8 +552,19 @@ def _grupos_da_nota(res, pesos, casos):
     return saida
 
 
+def _aviso(res):
+    """Why a result's submission could not be used: its own `aviso`, or
+    that of the Entrega it keeps."""
+    return getattr(res, "aviso", None) or getattr(getattr(res, "entrega", None), "aviso", None)
+
+
+def _origem(res):
+    return (getattr(res, "origem", None) or getattr(getattr(res, "entrega", None), "origem", None)
+            or res.pasta)
+
+
 def _valido(res):
-    return res.compilou and not getattr(res, "aviso", None)
+    return res.compilou and not _aviso(res)
 
 
 def nota(res, pesos, casos=None):
@@ -576,7 +590,7 @@ def detalhar_nota(res, pesos, casos=None):
     cases passed, and the grade."""
     linhas = ["nota %s de 10" % decimal(nota(res, pesos, casos), 1)]
     if not _valido(res):
-        return linhas + ["  (zero: " + ("a entrega não pôde ser usada)" if getattr(res, "aviso", None)
+        return linhas + ["  (zero: " + ("a entrega não pôde ser usada)" if _aviso(res)
                                        else "o código não compilou)")]
     feitos = {c[0]: c[2] for c in res.casos}
     for g, ids in _grupos_da_nota(res, pesos, casos):
@@ -630,8 +644,8 @@ def _nome(res):
 
 
 def _primeira_falha(res):
-    if getattr(res, "aviso", None):
-        return "entrega: " + res.aviso
+    if _aviso(res):
+        return "entrega: " + _aviso(res)
     if not res.compilou:
         return "não compilou"
     for c in res.casos:
@@ -700,8 +714,8 @@ def resumo(res, pesos=None, i=None, n=None, casos=None):
         return _resumo_sem_nota(res)
     pesos = pesos or ler_pesos()
     inicio = "pasta %d de %d: " % (i, n)
-    if getattr(res, "aviso", None):
-        fim = "(entrega: %s)" % res.aviso
+    if _aviso(res):
+        fim = "(entrega: %s)" % _aviso(res)
     elif not res.compilou:
         fim = "(não compilou)"
     else:
@@ -771,9 +785,10 @@ class Planilha:
     def gravar(self, res):
         feitos = {c[0]: "ok" if c[2] else "falhou" for c in res.casos}
         self.escritor.writerow(
-            [_celula(_nome(res)), _celula(getattr(res, "origem", None) or res.pasta),
+            [_celula(_nome(res)), _celula(_origem(res)),
              decimal(nota(res, self.pesos, self.casos), 2), "sim" if _valido(res) else "não",
-             _celula(_primeira_falha(res)), _celula("; ".join(getattr(res, "revisar", None) or []))]
+             _celula(_primeira_falha(res)),
+             _celula("; ".join(getattr(res, "revisar", None) or []))]
             + [feitos.get(id_, "") if _valido(res) else "" for id_, _ in self.casos])
         self.arquivo.flush()
 

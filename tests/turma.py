@@ -95,13 +95,15 @@ TURMA = (
     [("Davi Reis_104_assignsubmission_onlinetext_/onlinetext.html", b"<p>oi</p>")] +
     dentro("Davi Reis_104" + P, lista("Davi")) +
     dentro("Érica Nunes_105" + P, [("lista.rar", b"Rar!\x1a\x07\x00")]) +
-    dentro("Fábio Melo_106" + P, [("a.zip", zip_em_bytes([("b.zip", zip_em_bytes(lista("Fábio")))]))]) +
+    dentro("Fábio Melo_106" + P,
+           [("a.zip", zip_em_bytes([("b.zip", zip_em_bytes(lista("Fábio")))]))]) +
     dentro("Gil Paz_107" + P, dentro("v1", lista("Gil")) + dentro("v2", lista("Gil"))) +
     dentro("Hugo Rios_108" + P, dentro("codigo", lista("Hugo")) + [("leia.txt", b"oi")])
 )
 ESPERADO = [
     ("Ana Souza", "// Ana"), ("Bruno Lima", "// Bruno"), ("Carla Dias", "// Carla"),
-    ("Davi Reis", "// Davi"), ("Érica Nunes", "aviso: .rar"), ("Fábio Melo", "aviso: .zip dentro"),
+    ("Davi Reis", "// Davi"), ("Érica Nunes", "aviso: .rar"),
+    ("Fábio Melo", "aviso: .zip dentro"),
     ("Gil Paz", "aviso: mais de uma tad3.h"), ("Hugo Rios", "// Hugo"),
 ]
 # The same students as loose files (the download without a folder each).
@@ -220,8 +222,9 @@ def caso_arquivos_hostis(temporario):
             dentro("Ana Souza_2" + P, lista("Ana"))))
         os.mkdir(os.path.join(base, "destino"), 0o700)
         antes = instantaneo(base, os.path.join(base, "destino"))
-        achadas = turma.entregas([os.path.join(base, "entradas", n) for n in ("x.zip", "turma.zip")],
-                                 os.path.join(base, "destino"))
+        achadas = turma.entregas(
+            [os.path.join(base, "entradas", n) for n in ("x.zip", "turma.zip")],
+            os.path.join(base, "destino"))
         problemas += ["%s: %s" % (nome, p) for p in conferir_entregas(
             achadas, [("x", "aviso: " + aviso), ("Ana Souza", "// Ana"),
                       ("Mallory Alves", "aviso: " + aviso)], os.path.join(base, "destino"))]
@@ -418,6 +421,9 @@ LINHAS_DA_TABELA = [
     (resultado(todos(dialogo_b=None)), [" 1/2 "]),
     (resultado(todos(), compilou=False), ["0,0", "não compilou"]),
     (resultado({}, aviso="não é um .zip válido"), ["0,0", "entrega: não é um .zip"]),
+    (types.SimpleNamespace(pasta="/x", nome="Rui", compilou=False, casos=[], linhas=[],
+                           entrega=types.SimpleNamespace(aviso="está protegido por senha")),
+     ["0,0", "entrega: está protegido"]),
     (resultado(todos(), nome=CONTROLES, revisar=["tad3.cpp:3: _exit"]), ["10,0", "*"]),
 ]
 
