@@ -249,10 +249,10 @@ MEMORIA = ("hard rss limit", "rss limit exhausted", "out of memory", "out-of-mem
 
 
 SINAIS = {
-    "SIGSEGV": " num acesso inválido à memória",
-    "SIGBUS": " num acesso inválido à memória",
-    "SIGFPE": " numa divisão inteira por zero",
-    "SIGABRT": ", abortado",
+    "SIGSEGV": ": acesso inválido à memória",
+    "SIGBUS": ": acesso inválido à memória",
+    "SIGFPE": ": divisão inteira por zero",
+    "SIGABRT": ": abortado",
 }
 
 
@@ -263,7 +263,7 @@ def como_terminou(status, limite=None):
         em = "em %g s" % limite if limite is not None else "no tempo dado"
         return "o programa não terminou %s: um laço infinito?" % em
     if sinal_de(status):
-        return "o programa caiu%s (%s)" % (SINAIS.get(sinal_de(status), ""), sinal_de(status))
+        return "o programa caiu (%s)%s" % (sinal_de(status), SINAIS.get(sinal_de(status), ""))
     return "o programa terminou com código de saída %d" % status
 
 
@@ -629,12 +629,14 @@ def comparar(esperados, vindos, respostas, status, relogio=None, quantos=None, l
                                                     if v.strip() else v), colunas - 12)]
         if v is None or not v:
             if v is None:
-                linhas = [como_terminou(status, limite) + " " + depois + "; faltou:"]
+                linhas = [depois + ", faltou:"]
             else:
                 linhas = [depois + ": o seu programa não escreveu nada e esperou",
                           "  outra resposta (ignorou esta?); faltou:"]
             resto = e.lstrip(b"\n").splitlines(True)
             linhas.append("  esperado: " + cortar(visivel(resto[0] if resto else e), colunas - 12))
+            if v is None:
+                linhas.append("  e ali " + como_terminou(status, limite))
             return linhas + _dicas(anterior, e, 0, vindos, quantos, relogio, colunas)
         if not e:
             return [depois + ": esperado nada (a resposta é ignorada e a",
@@ -666,7 +668,7 @@ def comparar(esperados, vindos, respostas, status, relogio=None, quantos=None, l
             linhas.append("  obtido:   " + (cortar(visivel(linha_v[0]), colunas - 12)
                                             if linha_v else "nada"))
         if i == len(vindos) - 1 and status != 0:
-            linhas.append("  e " + como_terminou(status, limite) + " ali")
+            linhas.append("  e ali " + como_terminou(status, limite))
         return linhas + _dicas(anterior, e, n, vindos, quantos, relogio, colunas,
                                linha_e[0] if linha_e else b"",
                                linha_v[0] if linha_v else b"")

@@ -162,7 +162,7 @@ DIALOGOS = [
      ["2", "C", "c"], 0, "ignorou", "status None"),
     ("travou", [b"a" + FINAL, b"\nDepois\n"], [b"a" + FINAL], ["2", "c"], None,
      "não terminou em 3 s", "status None"),
-    ("caiu_no_meio", [b"a\nb\nc\n"], [b"a\nb\nx"], [], -11, "caiu num acesso inválido", "veio"),
+    ("caiu_no_meio", [b"a\nb\nc\n"], [b"a\nb\nx"], [], -11, "caiu (SIGSEGV): acesso inválido", "veio"),
 ]
 
 
