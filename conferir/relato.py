@@ -734,7 +734,8 @@ def lado_a_lado(esperados, vindos, respostas, colunas=80, contexto=None):
         perto = [False] * len(pares)
         for k, par in enumerate(pares):
             if par[2]:
-                for j in range(max(0, k - (contexto or 0)), min(len(pares), k + (contexto or 0) + 1)):
+                raio = contexto or 0
+                for j in range(max(0, k - raio), min(len(pares), k + raio + 1)):
                     perto[j] = True
         iguais = 0
         for k, (le, lv, difere) in enumerate(pares):
