@@ -890,7 +890,7 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
                     dizer(linha)
                 for nome, (esperados, vindos, respostas) in res.transcricoes.items():
                     if "caso" in opcoes:
-                        for linha in lado_a_lado(esperados, vindos, respostas):
+                        for linha in lado_a_lado(esperados, vindos, respostas, contexto=3):
                             dizer(linha)
             if planilha:
                 planilha.gravar(res)
