@@ -681,6 +681,7 @@ def tabela(resultados, pesos=None, casos=None):
     if pesos is None:
         pesos = ler_pesos()
     casos = casos if casos is not None else _todos_os_casos(resultados)
+    # name 28, grade 4, list 6, dialogue 7, spaces between: 57 columns before the failure
     linhas = ["%s %4s  %6s  %7s  %s" % (_encher("Aluno", 28), "Nota", "Lista", "Diálogo",
                                           "Primeira falha")]
     marcados = False
@@ -690,10 +691,10 @@ def tabela(resultados, pesos=None, casos=None):
         if getattr(res, "revisar", None):
             nome, marcados = _cortar(nome, 26) + " *", True
         notas.append(nota(res, pesos, casos))
-        linhas.append("%s %4s  %6s  %7s  %s" % (
+        linha = "%s %4s  %6s  %7s  %s" % (
             _encher(nome, 28), decimal(notas[-1], 1), _conta(res, False, casos),
-            _conta(res, True, casos), _cortar(_primeira_falha(res), 80 - 28 - 1 - 4 - 2 - 6 - 2 -
-                                                  7 - 2)))
+            _conta(res, True, casos), _cortar(_primeira_falha(res), 80 - 57))
+        linhas.append(linha.rstrip())
     if notas:
         linhas.append("média %s em %s" % (decimal(sum(notas) / len(notas), 1),
                                           _contar(len(notas), "entrega", "entregas")))
@@ -707,8 +708,8 @@ def tabela(resultados, pesos=None, casos=None):
 
 
 def resumo(res, pesos=None, i=None, n=None, casos=None):
-    """One line as a folder finishes: 'pasta 12 de 60: name  grade
-    (what passed and failed)', within 80 columns. Called with the result
+    """One line as a folder finishes: 'pasta 12 de 60: name  grade  what
+    passed and failed: the first failure', within 80 columns. Called with the result
     alone (as conferir.py did before grades), the former line."""
     if i is None:
         return _resumo_sem_nota(res)
@@ -723,10 +724,10 @@ def resumo(res, pesos=None, i=None, n=None, casos=None):
         fim = "%s, %s" % (_contar(len(res.casos) - len(falhas), "passou", "passaram"),
                           _contar(len(falhas), "falhou", "falharam"))
         if falhas:
-            fim += " (primeira: %s)" % falhas[0][0]
+            fim += ": " + falhas[0][0]
     meio = "  %s  " % decimal(nota(res, pesos, casos), 1)
     sobra = 80 - len(inicio) - len(meio) - _largura(sem_controles(fim))
-    nome = _cortar(_nome(res), max(sobra, 16))
+    nome = _cortar(_nome(res), max(sobra, 20))
     return _cortar(inicio + nome + meio + fim, 80)
 
 

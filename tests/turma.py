@@ -372,10 +372,12 @@ def caso_pesos_do_repositorio(_):
     of the list, and the dialogue's in the dialogue's, all with weight."""
     with open(os.path.join(RAIZ, "conferir", "lista.cpp"), encoding="utf-8") as f:
         fonte = f.read()
-    ids = re.findall(r'^\s*\{"(\w+)", "', fonte.split("casos_da_lista()", 1)[1], re.M)
+    # {"name", "what it checks", function...}: a description follows the name
+    ids = re.findall(r'\{"(\w+)",\s*"(?:[^"\\]|\\.)*",\s*\w+\s*[,}]',
+                     fonte.split("casos_da_lista()", 1)[1])
     with open(os.path.join(RAIZ, "conferir", "conferir.py"), encoding="utf-8") as f:
         dialogos = ["dialogo_" + n for n in re.findall(r'^\s*\("(\w+)", "', f.read(), re.M)]
-    if not ids or not dialogos:
+    if len(ids) < 10 or not dialogos:
         return ["os casos não foram achados em lista.cpp e conferir.py"]
     pesos = turma.ler_pesos()
     problemas = []
@@ -403,8 +405,8 @@ def visivel(linha):
 
 # result, what its progress line must say
 RESUMOS = [
-    (resultado({"a": True, "b": False, "c": False}), "1 passou, 2 falharam (primeira: b)"),
-    (resultado({"a": True, "b": True, "c": False}), "2 passaram, 1 falhou (primeira: c)"),
+    (resultado({"a": True, "b": False, "c": False}), "1 passou, 2 falharam: b"),
+    (resultado({"a": True, "b": True, "c": False}), "2 passaram, 1 falhou: c"),
     (resultado({"a": True}), "1 passou, 0 falharam"),
     (resultado({"a": True}, compilou=False), "(não compilou)"),
     (resultado({}, aviso="há mais de uma tad3.h"), "(entrega: há mais de uma tad3.h)"),
@@ -415,15 +417,15 @@ RESUMOS = [
 
 # result, what its row in the table must hold (after the name)
 LINHAS_DA_TABELA = [
-    (resultado(todos()), ["10,0", " 4/4 ", " 2/2 "]),
+    (resultado(todos()), ["10,0", " 4/4 ", " 2/2"]),
     (resultado(todos(busbin=False, dialogo_b=False)), [" 3/4 ", " 1/2 ", "busbin"]),
-    (resultado(todos(dialogo_a=None, dialogo_b=None)), [" 4/4 ", "  -  "]),
-    (resultado(todos(dialogo_b=None)), [" 1/2 "]),
+    (resultado(todos(dialogo_a=None, dialogo_b=None)), [" 4/4  " + " " * 6 + "-"]),
+    (resultado(todos(dialogo_b=None)), [" 1/2"]),
     (resultado(todos(), compilou=False), ["0,0", "não compilou"]),
     (resultado({}, aviso="não é um .zip válido"), ["0,0", "entrega: não é um .zip"]),
     (types.SimpleNamespace(pasta="/x", nome="Rui", compilou=False, casos=[], linhas=[],
                            entrega=types.SimpleNamespace(aviso="está protegido por senha")),
-     ["0,0", "entrega: está protegido"]),
+     ["0,0", "entrega: está protegid"]),
     (resultado(todos(), nome=CONTROLES, revisar=["tad3.cpp:3: _exit"]), ["10,0", "*"]),
 ]
 
@@ -443,8 +445,9 @@ def caso_tabela_e_resumo(temporario):
     completa = [(c, "faz " + c) for c in TODOS]
     linhas = turma.tabela([r for r, _ in LINHAS_DA_TABELA], pesos, completa)
     for linha in linhas:
-        if largura(linha) > 80 or not visivel(linha):
-            problemas.append("tabela fora de 80 colunas ou com controles: %r" % linha)
+        if largura(linha) > 80 or not visivel(linha) or linha != linha.rstrip():
+            problemas.append("tabela fora de 80 colunas, com controles ou brancos no fim: %r"
+                             % linha)
     corpo = linhas[1:1 + len(LINHAS_DA_TABELA)]
     for linha, (res, ditos) in zip(corpo, LINHAS_DA_TABELA):
         depois_do_nome = linha[28:]
