@@ -626,10 +626,11 @@ def conferir_dialogo(espaco, dialogo, dialogos, referencias, res):
         comandos += (" && g++ -Wl,--wrap=time %s.o tad3.o relogio_%d.o -o programa_%d"
                      % (os.path.splitext(dialogo)[0], segundo, segundo))
     ok, texto = compilar(espaco, comandos, ["programa_%d" % s for s in RELOGIOS])
-    if not ok:
-        res.compilou = False
-        res.linhas = ["o %s de %s não compilou; o compilador disse:" % (dialogo, res.nome)]
-        res.linhas += linhas_do_compilador(texto)
+    if not ok:  # the list's cases stand; the dialogue's are one failure
+        res.dialogo_compilou = False
+        res.casos.append(("dialogo_compilacao", "o diálogo (%s) compila" % dialogo, False,
+                          ["o %s não compilou; o compilador disse:" % dialogo] +
+                          linhas_do_compilador(texto)))
         return
     for nome, descricao, segundo, respostas in dialogos:
         programa = espaco.comando([espaco.caminho("programas") + "/programa_%d" % segundo], 10,
@@ -670,6 +671,7 @@ class Resultado:
         self.pasta = pasta
         self.nome = nome
         self.compilou = True
+        self.dialogo_compilou = True
         self.casos = []  # (name, what it checks, passed, lines)
         self.linhas = []
         self.revisar = []
@@ -862,6 +864,9 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
     todos = casos
     casos, dialogos = escolher_caso(opcoes.get("caso"), casos)
     pesos = turma.ler_pesos(opcoes.get("pesos"))
+    tabela_toda = todos + [("dialogo_" + d[0], d[1]) for d in DIALOGOS]
+    for aviso in turma.avisos_de_pesos(pesos, tabela_toda):
+        dizer("tad3: pesos: " + aviso)
     entregas = turma.entregas(entradas, destino)
     if "caso" in opcoes and len(entregas) != 1:
         raise ValueError("--caso confere uma pasta só")
@@ -873,8 +878,7 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
     vagas = queue.Queue()
     for vaga in range(trabalhadores):
         vagas.put(vaga)
-    planilha = turma.Planilha(opcoes["csv"], todos + [("dialogo_" + d[0], d[1]) for d in DIALOGOS],
-                              pesos) if "csv" in opcoes else None
+    planilha = turma.Planilha(opcoes["csv"], tabela_toda, pesos) if "csv" in opcoes else None
     resultados = []
     with concurrent.futures.ThreadPoolExecutor(trabalhadores) as grupo:
         futuros = [grupo.submit(conferir_pasta, caixa, vagas, e, casos, dialogos, referencias)
@@ -884,7 +888,7 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
             resultados.append(res)
             relato = [sem_controles(linha) for linha in relato_da_pasta(res)]
             if varias:
-                dizer(turma.resumo(res, pesos, i, len(entregas)))
+                dizer(turma.resumo(res, pesos, i, len(entregas), tabela_toda))
             else:
                 for linha in relato:
                     dizer(linha)
@@ -901,7 +905,7 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
     ordem = {id(e): i for i, e in enumerate(entregas)}
     resultados.sort(key=lambda r: ordem.get(id(r.entrega), 0))
     if varias:
-        for linha in turma.tabela(resultados, pesos):
+        for linha in turma.tabela(resultados, pesos, tabela_toda):
             dizer(linha)
         total = sum(len(r.casos) for r in resultados)
         falhas = sum(len(r.falhas()) for r in resultados)
@@ -910,7 +914,7 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
         dizer("tad3: tabela gravada em " + opcoes["csv"])
     if "relatorios" in opcoes:
         dizer("tad3: o relatório de cada aluno está em " + opcoes["relatorios"])
-    if not all(r.compilou for r in resultados):
+    if not all(r.compilou and r.dialogo_compilou for r in resultados):
         return 2
     return 1 if any(r.falhas() or r.revisar for r in resultados) else 0
 
