@@ -899,7 +899,8 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
             if planilha:
                 planilha.gravar(res)
             if "relatorios" in opcoes:
-                turma.gravar_relatorio(opcoes["relatorios"], res, relato)
+                nota = [sem_controles(linha) for linha in turma.detalhar_nota(res, pesos, tabela_toda)]
+                turma.gravar_relatorio(opcoes["relatorios"], res, relato + nota)
     if planilha:
         planilha.fechar()
     ordem = {id(e): i for i, e in enumerate(entregas)}
