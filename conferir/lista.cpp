@@ -5,13 +5,23 @@
 // student's tad3.h and tad3.cpp under the sanitizers and runs one case a
 // process, so that a crash, a hang or a memory fault fails that case
 // alone; tests/conferencia_test.cpp runs every case on this program's own
-// list. Each failure is said in Portuguese: the operation, the call, what
-// was expected and what came.
+// list, and the target conferir_casos lists the cases from this
+// program's list. Each failure is said in Portuguese: the operation, the
+// call, what was expected and what was obtained.
 //
-//   conferir_lista           lists the cases, one a line: name, then what it checks
-//   conferir_lista NOME      runs one; exit status 0 when it passes
+// A case builds the lists it needs by writing `A` and `nelem` itself, so
+// that only the operation it checks runs; the Inserir cases alone insert.
+// Before it runs, the cases of the operations it relies on run quietly;
+// when one fails, it says that and checks nothing.
+//
+//   conferir_lista              lists the cases, one a line: name, then what it checks
+//   conferir_lista NOME         runs one; exit status 0 when it passes, 1 when not
+//   conferir_lista NOME FICHA   the same, and writes "FICHA NOME ok" or
+//                               "FICHA NOME falhou" to descriptor 3 when it is open
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -20,10 +30,11 @@
 #include <string>
 #include <vector>
 
+// The student's tad3.h comes through apoio.h, and only there: a header
+// without an include guard compiles when it is included once.
 #include "apoio.h"
 #include "casos_comparacao.h"
 #include "conferir_lista.h"
-#include "tad3.h"
 
 namespace {
 
@@ -43,11 +54,71 @@ std::string aspas(const std::string& t) {
   return s + "\"";
 }
 
+// An element's text, even when it lacks its terminator.
+std::string texto(const elem& e) { return {e.info, strnlen(e.info, sizeof e.info)}; }
+
+// A whole list, for the list a call starts from; cut to fit.
 std::string lista_de(const Textos& t) {
   std::string s;
   for (const auto& x : t) s += (s.empty() ? "" : ", ") + aspas(x);
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
+  if (s.size() + 2 > kLarguraDaLista) s = s.substr(0, kLarguraDaLista - 5) + "...";
   return "[" + s + "]";
+}
+
+// The list from t[s] on, as much as fits; `mostra` tells whether t[d]
+// (or the end, when d is past it) is in it.
+std::string janela(const Textos& t, std::size_t s, std::size_t d, bool& mostra) {
+  if (s >= t.size()) {
+    mostra = true;
+    return s > 0 ? "[...]" : "[]";
+  }
+  std::string r = s > 0 ? "[..., " : "[";
+  std::size_t i = s;
+  for (; i < t.size(); ++i) {
+    const std::string item = (i > s ? ", " : "") + aspas(t[i]);
+    const std::size_t fecho = i + 1 == t.size() ? 1 : 6;  // "]" or ", ...]"
+    if (r.size() + item.size() + fecho > kLarguraDaLista) break;
+    r += item;
+  }
+  mostra = i > d || i == t.size();
+  if (i == t.size()) return r + "]";
+  return r + (i > s ? ", ...]" : "...]");
+}
+
+// The element at d alone, with its index, when no window holds it.
+std::string sozinho(const Textos& t, std::size_t d) {
+  std::string s =
+      "A[" + std::to_string(d) + "]: " +
+      (d < t.size() ? aspas(t[d]) : "nada, a lista tem " + std::to_string(t.size()) + " elementos");
+  if (s.size() > kLarguraDaLista) s = s.substr(0, kLarguraDaLista - 3) + "...";
+  return s;
+}
+
+Textos textos_de(Lista& l) {
+  Textos t;
+  for (int i = 0; i < l.nelem && i <= 100; ++i) t.push_back(texto(l.A[i]));
+  return t;
+}
+
+// The mark behind the terminator of the k-th element a case builds:
+// neighbours differ, and none is the guards' pattern.
+char marca_de(std::size_t k) { return static_cast<char>('A' + k % 26); }
+
+// Puts `e`'s 50 bytes in `slot`, without the list's operations.
+void colocar(elem& slot, const elem& e) { std::memcpy(slot.info, e.info, sizeof e.info); }
+
+// The elements of a list that `montar` builds from `t`.
+std::vector<elem> marcados(const Textos& t) {
+  std::vector<elem> v;
+  for (std::size_t k = 0; k < t.size(); ++k) v.push_back(fazer(t[k], marca_de(k)));
+  return v;
+}
+
+// Makes `l` hold `t`, in that order, by writing A and nelem.
+void montar(Lista& l, const Textos& t) {
+  const std::vector<elem> v = marcados(t);
+  for (std::size_t k = 0; k < v.size(); ++k) colocar(l.A[k], v[k]);
+  l.nelem = static_cast<int>(t.size());
 }
 
 // A list inside a block whose bytes before and after it hold a known
@@ -61,7 +132,9 @@ class Guardada {
   Guardada() {
     std::memset(mem_.data(), kPadrao, mem_.size());
     lista_ = new (mem_.data() + kGuarda) Lista;
+    guardas_ = mem_;
   }
+  explicit Guardada(const Textos& t) : Guardada() { montar(*lista_, t); }
   ~Guardada() { lista_->~Lista(); }
   Guardada(const Guardada&) = delete;
   Guardada& operator=(const Guardada&) = delete;
@@ -69,9 +142,25 @@ class Guardada {
   Lista& operator*() { return *lista_; }
   Lista* operator->() { return lista_; }
 
+  // Writes `t` and its terminator where A[-1] would be, the 50 bytes just
+  // before A[0], when that lies in the guard before the object; false
+  // when the list's layout puts it elsewhere.
+  bool antes_de_A(const std::string& t) {
+    const auto* a = reinterpret_cast<const unsigned char*>(&lista_->A[0]);
+    const auto desde = a - mem_.data() - static_cast<std::ptrdiff_t>(sizeof(elem));
+    if (desde < 0 ||
+        desde + static_cast<std::ptrdiff_t>(t.size()) + 1 > static_cast<std::ptrdiff_t>(kGuarda)) {
+      return false;
+    }
+    std::memcpy(mem_.data() + desde, t.c_str(), t.size() + 1);
+    std::memcpy(guardas_.data() + desde, t.c_str(), t.size() + 1);
+    return true;
+  }
+
   bool guardas_intactas() const {
     for (std::size_t i = 0; i < kGuarda; ++i) {
-      if (mem_[i] != kPadrao || mem_[kGuarda + sizeof(Lista) + i] != kPadrao) return false;
+      const std::size_t depois = kGuarda + sizeof(Lista) + i;
+      if (mem_[i] != guardas_[i] || mem_[depois] != guardas_[depois]) return false;
     }
     return true;
   }
@@ -81,14 +170,9 @@ class Guardada {
 
  private:
   std::vector<unsigned char> mem_ = std::vector<unsigned char>(sizeof(Lista) + 2 * kGuarda);
+  std::vector<unsigned char> guardas_;
   Lista* lista_;
 };
-
-Textos textos_de(Lista& l) {
-  Textos t;
-  for (int i = 0; i < l.nelem && i <= 100; ++i) t.emplace_back(l.A[i].info);
-  return t;
-}
 
 bool inserir(Lista& l, const std::string& t, char marca = '#') {
   elem e = fazer(t, marca);
@@ -101,15 +185,68 @@ std::string numerado(int i) {
   return t;
 }
 
-void encher(Lista& l) {
-  for (int i = 0; i < 100; ++i) inserir(l, numerado(i));
+Textos numerados(int n) {
+  Textos t;
+  for (int i = 0; i < n; ++i) t.push_back(numerado(i));
+  return t;
 }
 
-void conferir_guardas(Relato& r, const Guardada& g, const std::string& depois) {
+std::string n_elementos(std::size_t n) {
+  return n == 1 ? "1 elemento" : std::to_string(n) + " elementos";
+}
+
+void conferir_guardas(Relato& r, const Guardada& g, const std::string& op,
+                      const std::string& chamada) {
   if (!g.guardas_intactas()) {
-    r.falha("memória", "depois de " + depois, "nada escrito fora do objeto Lista",
-            "bytes mudados antes ou depois dele");
+    r.falha(op, chamada, "nada escrito fora do objeto Lista", "bytes mudados antes ou depois dele");
   }
+}
+
+// A list that differs from the one expected, around the first difference.
+void falha_de_lista(Relato& r, const std::string& op, const std::string& chamada,
+                    const Textos& esperado, const Textos& obtido) {
+  const Diferenca d = diferenca(esperado, obtido);
+  r.falha(op, chamada, d.esperado, d.obtido,
+          "a primeira diferença: A[" + std::to_string(d.indice) + "]");
+}
+
+// Checks that `l` holds `esperado`, element by element, all 50 bytes of
+// each, and its count: the first thing wrong is reported.
+void conferir_lista(Relato& r, const std::string& op, const std::string& chamada, Lista& l,
+                    const std::vector<elem>& esperado) {
+  Textos t;
+  for (const elem& e : esperado) t.push_back(texto(e));
+  if (textos_de(l) != t) {
+    falha_de_lista(r, op, chamada, t, textos_de(l));
+    return;
+  }
+  if (l.Tamanho() != static_cast<int>(t.size())) {
+    r.falha(op, chamada, "Tamanho() " + std::to_string(t.size()), std::to_string(l.Tamanho()));
+    return;
+  }
+  for (std::size_t p = 0; p < esperado.size(); ++p) {
+    if (std::memcmp(l.A[p].info, esperado[p].info, sizeof l.A[p].info) != 0) {
+      r.falha(op, chamada, "A[" + std::to_string(p) + "] " + aspas(t[p]) + " inteiro, os 50 bytes",
+              "o texto certo, outros bytes depois do '\\0'",
+              "copie o elemento inteiro (A[i] = A[j]), não com strcpy");
+      return;
+    }
+  }
+}
+
+// The elements of `fontes` in the order of the texts `t`, each text found
+// by exact comparison.
+std::vector<elem> na_ordem(const Textos& t, const std::vector<elem>& fontes) {
+  std::vector<elem> v;
+  for (const auto& s : t) {
+    for (const elem& e : fontes) {
+      if (texto(e) == s) {
+        v.push_back(e);
+        break;
+      }
+    }
+  }
+  return v;
 }
 
 // What Imprimir writes to standard output.
@@ -135,151 +272,243 @@ std::string impresso(Lista& l) {
 std::string com_quebras(const std::string& s) {
   std::string v;
   for (char c : s) v += c == '\n' ? std::string("\\n") : std::string(1, c);
-  return aspas(v).substr(0, 70);
+  const std::string a = aspas(v);
+  return a.size() > kLarguraDaLista ? a.substr(0, kLarguraDaLista - 3) + "..." : a;
 }
 
 int sinal(int v) { return (v > 0) - (v < 0); }
 
+const char* sinal_em_palavras(int s) { return s < 0 ? "negativo" : s > 0 ? "positivo" : "zero"; }
+
 // ---- The cases -------------------------------------------------------
 
 void caso_elem(Relato& r) {
-  elem a;
-  if (a.info[0] != '\0') r.falha("elem()", "elem a;", "a.info vazio", aspas(a.info));
+  // Built over bytes that are not zero: elem() itself writes the terminator.
+  for (unsigned char fundo : {Guardada::kPadrao, static_cast<unsigned char>('x')}) {
+    alignas(elem) unsigned char mem[sizeof(elem)];
+    std::memset(mem, fundo, sizeof mem);
+    const elem* e = new (mem) elem;
+    if (e->info[0] != '\0') {
+      r.falha("elem()", "elem a; (num lugar da memória que não era zero)",
+              "a.info vazio: a.info[0] == '\\0'", aspas(texto(*e)));
+      break;
+    }
+  }
   for (const CasoComparacao& c : kCasosComparacao) {
-    elem x = fazer(c.a);
-    elem y = fazer(c.b);
-    const int s = sinal(x.compara(&y));
-    if (s != c.esperado) {
-      r.falha("compara", aspas(c.a) + ".compara(" + aspas(c.b) + ")",
-              c.esperado < 0   ? "negativo"
-              : c.esperado > 0 ? "positivo"
-                               : "zero",
-              s < 0   ? "negativo"
-              : s > 0 ? "positivo"
-                      : "zero");
+    for (bool trocado : {false, true}) {
+      const std::string a = trocado ? c.b : c.a;
+      const std::string b = trocado ? c.a : c.b;
+      const elem x0 = fazer(a, '1');
+      const elem y0 = fazer(b, '2');
+      elem x = x0;
+      elem y = y0;
+      const int s = sinal(x.compara(&y));
+      const int esperado = trocado ? -c.esperado : c.esperado;
+      std::string chamada = aspas(a) + ".compara(" + aspas(b) + ")";
+      if (chamada.size() > 71 - 9) chamada = "a.compara(&b)\na: " + aspas(a) + "\nb: " + aspas(b);
+      if (s != esperado) {
+        r.falha("compara", chamada, sinal_em_palavras(esperado), sinal_em_palavras(s));
+      } else if (std::memcmp(x.info, x0.info, sizeof x.info) != 0 ||
+                 std::memcmp(y.info, y0.info, sizeof y.info) != 0) {
+        r.falha("compara", chamada, "os dois textos sem mudança",
+                "mudou: " + aspas(texto(x)) + " e " + aspas(texto(y)));
+      }
     }
   }
 }
 
 void caso_nova(Relato& r) {
+  constexpr std::size_t kPosicoes = sizeof(Lista::A) / sizeof(elem);
+  if (kPosicoes != 101) {
+    r.falha_sem_dependentes("Lista", "sizeof(A) / sizeof(elem)",
+                            "101 posições (100 elementos e uma a mais)", std::to_string(kPosicoes));
+  }
   Guardada g;
   Lista& l = *g;
-  if (l.Tamanho() != 0) r.falha("Tamanho", "lista nova", "0", std::to_string(l.Tamanho()));
-  if (l.Fim() != -1) r.falha("Fim", "lista nova", "-1", std::to_string(l.Fim()));
-  if (!l.Lista_vazia()) r.falha("Lista_vazia", "lista nova", "true", "false");
-  if (l.Lista_cheia()) r.falha("Lista_cheia", "lista nova", "false", "true");
-  const std::string s = impresso(l);
-  if (!s.empty()) r.falha("Imprimir", "lista nova", "nada", com_quebras(s));
-  elem e = fazer("Teste de TADs");
-  if (l.Localizar(&e) != -1) {
-    r.falha("Localizar", "lista nova", "-1", std::to_string(l.Localizar(&e)));
+  if (l.nelem != 0) r.falha("Lista()", "lista nova", "nelem 0", std::to_string(l.nelem));
+  struct {
+    std::size_t n;
+    bool vazia, cheia;
+  } const contagens[] = {{0, true, false},   {1, false, false},  {2, false, false},
+                         {50, false, false}, {99, false, false}, {100, false, true}};
+  for (const auto& c : contagens) {
+    Guardada h(numerados(static_cast<int>(c.n)));
+    const std::string com = c.n == 0 ? "lista nova" : "com " + n_elementos(c.n);
+    Lista& m = c.n == 0 ? l : *h;
+    const int n = static_cast<int>(c.n);
+    if (m.Tamanho() != n) r.falha("Tamanho", com, std::to_string(n), std::to_string(m.Tamanho()));
+    if (m.Fim() != n - 1) r.falha("Fim", com, std::to_string(n - 1), std::to_string(m.Fim()));
+    if (m.Lista_vazia() != c.vazia) {
+      r.falha("Lista_vazia", com, c.vazia ? "true" : "false", c.vazia ? "false" : "true");
+    }
+    if (m.Lista_cheia() != c.cheia) {
+      r.falha("Lista_cheia", com, c.cheia ? "true" : "false", c.cheia ? "false" : "true");
+    }
+    conferir_guardas(r, c.n == 0 ? g : h, "Tamanho, Fim, Lista_vazia, Lista_cheia", com);
   }
-  if (l.Buscar(0) != nullptr) r.falha("Buscar", "Buscar(0) na lista nova", "NULL", "um ponteiro");
-  const elem x = l.Remover(0);
-  if (x.info[0] != '\0') r.falha("Remover", "Remover(0) na lista nova", "\"\"", aspas(x.info));
-  if (l.Tamanho() != 0) r.falha("Remover", "Remover(0) na lista nova", "Tamanho() 0", "outro");
-  conferir_guardas(r, g, "operações na lista nova");
 }
 
 struct CasoPosicao {
-  Textos antes;
-  const char* novo;
+  Textos lista;  // as it is before: A[0] .. A[nelem - 1]
+  std::string novo;
   Textos depois;
+  const char* antes_de_A = nullptr;  // put in the 50 bytes just before A[0]
 };
 
 void inserir_casos(Relato& r, const std::vector<CasoPosicao>& casos) {
   for (const CasoPosicao& c : casos) {
-    Guardada g;
-    for (const auto& t : c.antes) inserir(*g, t);
-    const bool ok = inserir(*g, c.novo);
-    const std::string chamada = "Inserir(" + aspas(c.novo) + ") na lista " + lista_de(c.antes);
-    if (!ok) r.falha("Inserir", chamada, "true", "false");
-    if (textos_de(*g) != c.depois)
-      r.falha("Inserir", chamada, lista_de(c.depois), lista_de(textos_de(*g)));
-    if (g->Tamanho() != static_cast<int>(c.depois.size())) {
-      r.falha("Inserir", chamada, "Tamanho() " + std::to_string(c.depois.size()),
-              std::to_string(g->Tamanho()));
+    Guardada g(c.lista);
+    std::string chamada = "Inserir(" + aspas(c.novo) + ")\nna lista: " + lista_de(c.lista);
+    if (c.antes_de_A != nullptr) {
+      if (!g.antes_de_A(c.antes_de_A)) continue;  // not where this check can place it
+      chamada += "\ncom " + aspas(c.antes_de_A) + " nos 50 bytes antes de A[0], fora da lista";
     }
-    conferir_guardas(r, g, chamada);
+    std::vector<elem> fontes = marcados(c.lista);
+    fontes.push_back(fazer(c.novo, '*'));
+    elem novo = fontes.back();
+    if (!g->Inserir(&novo)) {
+      r.falha("Inserir", chamada, "true", "false");
+      continue;
+    }
+    if (c.antes_de_A != nullptr &&
+        (!g.guardas_intactas() || std::strcmp(g->A[0].info, c.antes_de_A) == 0)) {
+      r.falha("Inserir", chamada, "A[0] " + aspas(c.novo) + ", e A[-1] nem lido nem escrito",
+              "leu e usou A[-1], os bytes antes de A[0]",
+              "na posição 0 não há vizinho: o desempate pede i > 0");
+      continue;
+    }
+    conferir_lista(r, "Inserir", chamada, *g, na_ordem(c.depois, fontes));
+    conferir_guardas(r, g, "Inserir", chamada);
   }
 }
 
 void caso_inserir_ordem(Relato& r) {
+  inserir_casos(
+      r, {
+             {{}, "meio", {"meio"}},
+             {{"b", "c", "d"}, "A", {"A", "b", "c", "d"}},
+             {{"b", "c", "d"}, "E", {"b", "c", "d", "E"}},
+             {{"b", "d", "f"}, "C", {"b", "C", "d", "f"}},
+             {{"a", "b"}, "", {"", "a", "b"}},
+             {{"abc", "abd"}, "ab", {"ab", "abc", "abd"}},
+             {{"d"}, "a", {"a", "d"}},
+             {{"a", "d"}, "c", {"a", "c", "d"}},
+             {{"a", "c", "d"}, "b", {"a", "b", "c", "d"}},
+             {{"a", "b", "c", "d"}, "B0", {"a", "b", "B0", "c", "d"}},
+             // Texts equal in their first 8 or 12 characters.
+             {{"Teste de TADs", "Teste de TADz"},
+              "Teste de TADt",
+              {"Teste de TADs", "Teste de TADt", "Teste de TADz"}},
+             {{"Teste deA", "Teste deC"}, "Teste deb", {"Teste deA", "Teste deb", "Teste deC"}},
+             // The driver's first phrases, in the order it makes them.
+             {{"Teste de TADs"}, "rpMKm jj WCEs", {"rpMKm jj WCEs", "Teste de TADs"}},
+             {{"rpMKm jj WCEs", "Teste de TADs"},
+              "RMWTu po ZEFs",
+              {"RMWTu po ZEFs", "rpMKm jj WCEs", "Teste de TADs"}},
+             {{"RMWTu po ZEFs", "rpMKm jj WCEs", "Teste de TADs"},
+              "pXalI vt fGGs",
+              {"pXalI vt fGGs", "RMWTu po ZEFs", "rpMKm jj WCEs", "Teste de TADs"}},
+         });
+  // Texts of 49 characters that differ in the last one alone.
+  const std::string m(48, 'm');
   inserir_casos(r, {
-                       {{}, "meio", {"meio"}},
-                       {{"b", "c", "d"}, "A", {"A", "b", "c", "d"}},
-                       {{"b", "c", "d"}, "E", {"b", "c", "d", "E"}},
-                       {{"b", "d", "f"}, "C", {"b", "C", "d", "f"}},
-                       {{"a", "b"}, "", {"", "a", "b"}},
-                       {{"abc", "abd"}, "ab", {"ab", "abc", "abd"}},
-                       {{"d", "a", "c", "b"}, "B0", {"a", "b", "B0", "c", "d"}},
-                       {{"Teste de TADs", "rpMKm jj WCEs", "RMWTu po ZEFs"},
-                        "pXalI vt fGGs",
-                        {"pXalI vt fGGs", "RMWTu po ZEFs", "rpMKm jj WCEs", "Teste de TADs"}},
+                       {{m + "a", m + "c"}, m + "B", {m + "a", m + "B", m + "c"}},
                    });
 }
 
 void caso_inserir_desempate(Relato& r) {
   inserir_casos(r, {
+                       {{"abc"}, "Abc", {"Abc", "abc"}},
+                       {{"ABC"}, "Abc", {"ABC", "Abc"}},
                        {{"a", "abc", "z"}, "Abc", {"a", "Abc", "abc", "z"}},
                        {{"a", "ABC", "z"}, "abc", {"a", "ABC", "abc", "z"}},
-                       {{"abc", "Abc"}, "ABC", {"Abc", "ABC", "abc"}},
+                       {{"Abc", "abc"}, "ABC", {"Abc", "ABC", "abc"}},
                        {{"ABC", "Abc"}, "abc", {"ABC", "Abc", "abc"}},
                        {{"Teste de TADs"}, "TESTE DE TADS", {"TESTE DE TADS", "Teste de TADs"}},
+                       // At position 0 there is no neighbour: the bytes before
+                       // A[0] are not an element, though they hold its text.
+                       {{"c"}, "B", {"B", "c"}, "b"},
+                       {{"c", "d"}, "B", {"B", "c", "d"}, "b"},
                    });
 }
 
 void caso_inserir_copia(Relato& r) {
-  Guardada g;
-  inserir(*g, "a");
-  inserir(*g, "z");
-  for (char marca : {'1', '2', '3'}) inserir(*g, "mesmo", marca);
-  const Textos esperado{"a", "mesmo", "mesmo", "mesmo", "z"};
-  const std::string chamada = "Inserir(\"mesmo\") três vezes na lista [\"a\", \"z\"]";
-  if (textos_de(*g) != esperado)
-    r.falha("Inserir", chamada, lista_de(esperado), lista_de(textos_de(*g)));
+  Guardada g({"a", "z"});
+  std::vector<elem> fontes = marcados({"a", "z"});
+  std::vector<elem> esperado = fontes;
+  for (char marca : {'1', '2', '3'}) {
+    elem e = fazer("mesmo", marca);
+    g->Inserir(&e);
+    esperado.insert(esperado.end() - 1, e);
+  }
+  const std::string chamada = "Inserir(\"mesmo\") três vezes\nna lista: [\"a\", \"z\"]";
+  Textos t;
+  for (const elem& e : esperado) t.push_back(texto(e));
   std::string marcas;
   for (int p = 1; p <= 3 && p < g->Tamanho(); ++p) marcas += g->A[p].info[49];
-  if (marcas != "123") {
-    r.falha("Inserir", chamada,
-            "as três cópias inteiras (50 bytes), na ordem de chegada: info[49] 1, 2, 3",
+  if (textos_de(*g) == t && marcas != "123") {
+    r.falha("Inserir", chamada, "os três na ordem de chegada: info[49] 1, 2, 3",
             "info[49] " + aspas(marcas));
+  } else {
+    conferir_lista(r, "Inserir", chamada, *g, esperado);
   }
   elem longo = fazer(std::string(49, 'm'), '\0');
   g->Inserir(&longo);
-  if (std::memcmp(g->A[4].info, longo.info, sizeof longo.info) != 0) {  // after the "mesmo"s
-    r.falha("Inserir", "Inserir de um texto de 49 caracteres", "os 50 bytes copiados",
-            "outros bytes");
+  esperado.insert(esperado.end() - 1, longo);
+  conferir_lista(r, "Inserir", "Inserir de um texto de 49 caracteres\ndepois de " + chamada, *g,
+                 esperado);
+  conferir_guardas(r, g, "Inserir", chamada);
+}
+
+// Inserir(&A[k]): the element to insert is in the list's own array, in
+// the list or in a slot past its end.
+void caso_inserir_da_lista(Relato& r) {
+  struct {
+    Textos lista;
+    const char* alem;  // put in the slot just past the end, when not null
+    int k;
+    Textos depois;
+  } const casos[] = {
+      {{"a", "b", "c"}, nullptr, 0, {"a", "a", "b", "c"}},
+      {{"a", "b", "c"}, nullptr, 2, {"a", "b", "c", "c"}},
+      {{"b"}, "a", 1, {"a", "b"}},
+      {{"b", "c"}, "a", 2, {"a", "b", "c"}},
+      {{"abc"}, "ABC", 1, {"ABC", "abc"}},
+  };
+  for (const auto& c : casos) {
+    Guardada g(c.lista);
+    std::vector<elem> fontes = marcados(c.lista);
+    std::string chamada =
+        "Inserir(&A[" + std::to_string(c.k) + "])\nna lista: " + lista_de(c.lista);
+    if (c.alem != nullptr) {
+      fontes.push_back(fazer(c.alem, '*'));
+      colocar(g->A[c.lista.size()], fontes.back());
+      chamada +=
+          "\ncom " + aspas(c.alem) + " em A[" + std::to_string(c.lista.size()) + "], depois do fim";
+    }
+    if (!g->Inserir(&g->A[c.k])) {
+      r.falha("Inserir", chamada, "true", "false");
+      continue;
+    }
+    conferir_lista(r, "Inserir", chamada, *g, na_ordem(c.depois, fontes));
+    conferir_guardas(r, g, "Inserir", chamada);
   }
-  conferir_guardas(r, g, chamada);
 }
 
 void caso_inserir_cheia(Relato& r) {
   Guardada g;
   for (int i = 99; i >= 0; --i) {
-    if (g->Lista_cheia()) {
-      r.falha("Lista_cheia", "com " + std::to_string(g->Tamanho()) + " elementos", "false", "true");
-      break;
-    }
     if (!inserir(*g, numerado(i))) {
-      r.falha(
-          "Inserir",
-          "Inserir(" + aspas(numerado(i)) + ") com " + std::to_string(g->Tamanho()) + " elementos",
-          "true", "false");
+      r.falha("Inserir",
+              "Inserir(" + aspas(numerado(i)) + ") com " + n_elementos(100 - i - 1) +
+                  ", cada um na frente",
+              "true", "false");
       return;
     }
   }
-  if (!g->Lista_cheia()) r.falha("Lista_cheia", "com 100 elementos", "true", "false");
-  if (g->Tamanho() != 100 || g->Fim() != 99) {
-    r.falha("Tamanho e Fim", "com 100 elementos", "100 e 99",
-            std::to_string(g->Tamanho()) + " e " + std::to_string(g->Fim()));
-  }
-  for (int i = 0; i < 100 && i < g->Tamanho(); ++i) {
-    if (g->A[i].info != numerado(i)) {
-      r.falha("Inserir", "100 elementos, cada um na frente",
-              "A[" + std::to_string(i) + "] " + aspas(numerado(i)), aspas(g->A[i].info));
-      break;
-    }
+  if (textos_de(*g) != numerados(100) || g->Tamanho() != 100) {
+    falha_de_lista(r, "Inserir", "100 elementos, cada um na frente", numerados(100), textos_de(*g));
+    return;
   }
   const std::vector<unsigned char> antes = g.bytes();
   for (const char* t : {"", "e050", "zzz"}) {
@@ -288,73 +517,33 @@ void caso_inserir_cheia(Relato& r) {
     if (ok) r.falha("Inserir", chamada, "false", "true");
     if (g.bytes() != antes) r.falha("Inserir", chamada, "a lista sem mudança", "bytes mudados");
   }
-  conferir_guardas(r, g, "encher a lista");
+  conferir_guardas(r, g, "Inserir", "100 elementos, e depois na lista cheia");
 }
 
 void caso_imprimir(Relato& r) {
-  Guardada g;
-  for (const char* t : {"beta", "Alfa", "gama"}) inserir(*g, t);
-  const std::string s = impresso(*g);
-  if (s != "Alfa\nbeta\ngama\n") {
-    r.falha("Imprimir", "na lista [\"Alfa\", \"beta\", \"gama\"]",
-            com_quebras("Alfa\nbeta\ngama\n"), com_quebras(s));
-  }
-}
-
-void caso_localizar(Relato& r) {
-  Guardada um;
-  inserir(*um, "Teste de TADs");
-  struct {
-    const char* texto;
-    int posicao;
-  } casos[] = {{"Teste de TADs", 0},
-               {"TESTE DE TADS", 0},
-               {"teste de tads", 0},
-               {"Teste", -1},
-               {"A", -1},
-               {"Z", -1}};
-  for (const auto& c : casos) {
-    elem e = fazer(c.texto);
-    const int p = um->Localizar(&e);
-    if (p != c.posicao) {
-      r.falha("Localizar", "Localizar(" + aspas(c.texto) + ") na lista [\"Teste de TADs\"]",
-              std::to_string(c.posicao), std::to_string(p));
+  const Textos casos[] = {{}, {"Alfa"}, {"Alfa", "beta", "gama"}, numerados(100)};
+  for (const Textos& t : casos) {
+    Guardada g(t);
+    std::string esperado;
+    for (const auto& s : t) esperado += s + "\n";
+    const std::string chamada = t.empty()         ? "na lista nova"
+                                : t.size() == 100 ? "na lista cheia, \"e000\" a \"e099\""
+                                                  : "na lista " + lista_de(t);
+    const std::string s = impresso(*g);
+    if (s != esperado) {
+      std::size_t d = 0;
+      while (d < s.size() && d < esperado.size() && s[d] == esperado[d]) ++d;
+      const std::size_t de = d > 20 ? d - 20 : 0;
+      r.falha("Imprimir", chamada, t.empty() ? "nada" : com_quebras(esperado.substr(de)),
+              com_quebras(s.substr(std::min(de, s.size()))),
+              de > 0 ? "a partir do caractere " + std::to_string(de) : "");
     }
+    conferir_guardas(r, g, "Imprimir", chamada);
   }
-  Guardada g;
-  encher(*g);
-  for (int i = 0; i < 100; ++i) {
-    elem e = fazer(numerado(i));
-    const int p = g->Localizar(&e);
-    if (p != i) {
-      r.falha("Localizar", "Localizar(" + aspas(numerado(i)) + ") na lista cheia",
-              std::to_string(i), std::to_string(p));
-    }
-  }
-  std::vector<std::string> ausentes{"", "a", "e", "e0", "e100", "f", "\xff"};
-  for (int i = 0; i < 100; ++i) ausentes.push_back(numerado(i) + "5");
-  for (const auto& t : ausentes) {
-    elem e = fazer(t);
-    const int p = g->Localizar(&e);
-    if (p != -1) {
-      r.falha("Localizar", "Localizar(" + aspas(t) + ") na lista cheia, sem esse texto", "-1",
-              std::to_string(p));
-    }
-  }
-  Guardada v;
-  for (const char* t : {"a", "b", "c", "mesmo", "MESMO", "x", "y"}) inserir(*v, t);
-  elem e = fazer("Mesmo");
-  const int p = v->Localizar(&e);
-  if (p != 3 && p != 4) {
-    r.falha("Localizar", "Localizar(\"Mesmo\") com \"mesmo\" e \"MESMO\" em 3 e 4", "3 ou 4",
-            std::to_string(p));
-  }
-  conferir_guardas(r, g, "Localizar");
 }
 
 void caso_busbin(Relato& r) {
-  Guardada g;
-  encher(*g);
+  Guardada g(numerados(100));
   struct {
     int ini, fim, i, esperado;
   } casos[] = {{0, 99, 0, 0},    {0, 99, 99, 99},  {10, 20, 15, 15}, {10, 20, 5, -1},
@@ -371,9 +560,87 @@ void caso_busbin(Relato& r) {
   }
 }
 
+void caso_localizar(Relato& r) {
+  Guardada nova;
+  elem teste = fazer("Teste de TADs");
+  if (nova->Localizar(&teste) != -1) {
+    r.falha("Localizar", "Localizar(\"Teste de TADs\") na lista nova", "-1",
+            std::to_string(nova->Localizar(&teste)));
+  }
+  Guardada um({"Teste de TADs"});
+  struct {
+    const char* texto;
+    int posicao;
+  } casos[] = {{"Teste de TADs", 0},
+               {"TESTE DE TADS", 0},
+               {"teste de tads", 0},
+               {"Teste", -1},
+               {"A", -1},
+               {"Z", -1}};
+  for (const auto& c : casos) {
+    elem e = fazer(c.texto);
+    const int p = um->Localizar(&e);
+    if (p != c.posicao) {
+      r.falha("Localizar", "Localizar(" + aspas(c.texto) + ")\nna lista: [\"Teste de TADs\"]",
+              std::to_string(c.posicao), std::to_string(p));
+    }
+  }
+  Guardada g(numerados(100));
+  for (int i = 0; i < 100; ++i) {
+    elem e = fazer(numerado(i));
+    const int p = g->Localizar(&e);
+    if (p != i) {
+      r.falha("Localizar", "Localizar(" + aspas(numerado(i)) + ") na lista cheia",
+              std::to_string(i), std::to_string(p));
+    }
+  }
+  Textos ausentes{"", "a", "e", "e0", "e100", "f", "\xff"};
+  for (int i = 0; i < 100; ++i) ausentes.push_back(numerado(i) + "5");
+  for (const auto& t : ausentes) {
+    elem e = fazer(t);
+    const int p = g->Localizar(&e);
+    if (p != -1) {
+      r.falha("Localizar", "Localizar(" + aspas(t) + ") na lista cheia, sem esse texto", "-1",
+              std::to_string(p));
+    }
+  }
+  // The slot just past the end holds the text searched for, as a removal
+  // leaves it: it is not in the list.
+  struct {
+    Textos lista;
+    const char* alem;
+  } const fora[] = {{{"a"}, "b"}, {{"a", "b", "c"}, "d"}, {numerados(100), "f"}};
+  for (const auto& c : fora) {
+    if (c.lista.size() >= sizeof(Lista::A) / sizeof(elem)) continue;  // no slot past the end
+    Guardada h(c.lista);
+    const std::string n = std::to_string(c.lista.size());
+    colocar(h->A[c.lista.size()], fazer(c.alem, '*'));
+    elem e = fazer(c.alem);
+    const int p = h->Localizar(&e);
+    if (p != -1) {
+      r.falha("Localizar",
+              "Localizar(" + aspas(c.alem) + ")\nna lista: " +
+                  (c.lista.size() == 100 ? "cheia, \"e000\" a \"e099\"" : lista_de(c.lista)) +
+                  "\ncom " + aspas(c.alem) + " em A[" + n + "], depois do fim (Fim() é " +
+                  std::to_string(c.lista.size() - 1) + ")",
+              "-1", std::to_string(p), "busque só nas posições 0 a Fim()");
+    }
+  }
+  Guardada v({"a", "b", "c", "MESMO", "mesmo", "x", "y"});
+  elem e = fazer("Mesmo");
+  const int p = v->Localizar(&e);
+  if (p != 3 && p != 4) {
+    r.falha("Localizar", "Localizar(\"Mesmo\") com \"MESMO\" e \"mesmo\" em 3 e 4", "3 ou 4",
+            std::to_string(p));
+  }
+  conferir_guardas(r, g, "Localizar", "na lista cheia");
+}
+
 void caso_buscar(Relato& r) {
-  Guardada g;
-  for (const char* t : {"a", "b", "c"}) inserir(*g, t);
+  Guardada nova;
+  if (nova->Buscar(0) != nullptr)
+    r.falha("Buscar", "Buscar(0) na lista nova", "NULL", "um ponteiro");
+  Guardada g({"a", "b", "c"});
   for (int p : {-1, 3, 4, INT_MIN, INT_MAX}) {
     if (g->Buscar(p) != nullptr) {
       r.falha("Buscar", "Buscar(" + std::to_string(p) + ") na lista de 3", "NULL", "um ponteiro");
@@ -388,40 +655,42 @@ void caso_buscar(Relato& r) {
 }
 
 void caso_remover(Relato& r) {
-  Guardada g;
-  for (const char* t : {"a", "b", "c"}) inserir(*g, t);
+  Guardada nova;
+  const std::vector<unsigned char> vazia = nova.bytes();
+  const elem z = nova->Remover(0);
+  if (z.info[0] != '\0' || nova.bytes() != vazia) {
+    r.falha("Remover", "Remover(0) na lista nova", "\"\" e a lista sem mudança",
+            aspas(texto(z)) + (nova.bytes() != vazia ? " e bytes mudados" : ""));
+  }
+  Guardada g({"a", "b", "c"});
   const std::vector<unsigned char> antes = g.bytes();
   for (int p : {-1, 3, 4, INT_MIN, INT_MAX}) {
     const elem x = g->Remover(p);
-    const std::string chamada = "Remover(" + std::to_string(p) + ") na lista de 3";
-    if (x.info[0] != '\0') r.falha("Remover", chamada, "\"\"", aspas(x.info));
+    const std::string chamada = "Remover(" + std::to_string(p) + ") na lista [\"a\", \"b\", \"c\"]";
+    if (x.info[0] != '\0') r.falha("Remover", chamada, "\"\"", aspas(texto(x)));
     if (g.bytes() != antes) r.falha("Remover", chamada, "a lista sem mudança", "bytes mudados");
   }
-  Guardada um;
-  inserir(*um, "so", '7');
-  const elem x = um->Remover(0);
-  if (std::strcmp(x.info, "so") != 0 || x.info[49] != '7' || !um->Lista_vazia()) {
-    r.falha("Remover", "Remover(0) na lista [\"so\"]", "\"so\" inteiro (50 bytes) e a lista vazia",
-            aspas(x.info) + (um->Lista_vazia() ? "" : " e a lista não vazia"));
-  }
-  for (int p : {0, 50, 99}) {
-    Guardada cheia;
-    encher(*cheia);
-    Textos esperado = textos_de(*cheia);
-    esperado.erase(esperado.begin() + p);
-    const elem y = cheia->Remover(p);
-    const std::string chamada = "Remover(" + std::to_string(p) + ") na lista cheia";
-    if (y.info != numerado(p) || y.info[49] != '#') {
-      r.falha("Remover", chamada, aspas(numerado(p)) + " inteiro (50 bytes)", aspas(y.info));
+  struct {
+    Textos lista;
+    int p;
+  } const casos[] = {{{"so"}, 0},         {{"a", "b", "c"}, 0}, {{"a", "b", "c"}, 1},
+                     {numerados(100), 0}, {numerados(100), 50}, {numerados(100), 99}};
+  for (const auto& c : casos) {
+    Guardada h(c.lista);
+    std::vector<elem> esperado = marcados(c.lista);
+    const elem removido = esperado[static_cast<std::size_t>(c.p)];
+    esperado.erase(esperado.begin() + c.p);
+    const std::string chamada =
+        "Remover(" + std::to_string(c.p) + ") na lista " +
+        (c.lista.size() == 100 ? std::string("cheia, \"e000\" a \"e099\"") : lista_de(c.lista));
+    const elem y = h->Remover(c.p);
+    if (std::memcmp(y.info, removido.info, sizeof y.info) != 0) {
+      r.falha("Remover", chamada, aspas(texto(removido)) + " inteiro, os 50 bytes",
+              texto(y) == texto(removido) ? "o texto certo, outros bytes depois do '\\0'"
+                                          : aspas(texto(y)));
     }
-    if (cheia->Tamanho() != 99) {
-      r.falha("Remover", chamada, "Tamanho() 99", std::to_string(cheia->Tamanho()));
-    }
-    if (textos_de(*cheia) != esperado) {
-      r.falha("Remover", chamada, "os elementos depois dele uma posição antes",
-              lista_de(textos_de(*cheia)));
-    }
-    conferir_guardas(r, cheia, chamada);
+    conferir_lista(r, "Remover", chamada, *h, esperado);
+    conferir_guardas(r, h, "Remover", chamada);
   }
 }
 
@@ -456,7 +725,7 @@ void caso_aleatorio(Relato& r) {
       const elem x = g->Remover(p);
       const elem y = m.Remover(p);
       if (std::memcmp(x.info, y.info, std::strlen(y.info) + 1) != 0) {
-        r.falha("Remover", ultima, aspas(y.info), aspas(x.info));
+        r.falha("Remover", ultima, aspas(y.info), aspas(texto(x)));
       }
     } else {
       elem e = fazer(texto_aleatorio(gerador));
@@ -468,53 +737,133 @@ void caso_aleatorio(Relato& r) {
         r.falha("Localizar", ultima, presente ? "a posição de um igual" : "-1", std::to_string(p));
       }
     }
-    Textos esperado;
-    for (const elem& x : m.elementos()) esperado.emplace_back(x.info);
-    if (textos_de(*g) != esperado) {
-      r.falha("sequência", "passo " + std::to_string(passo) + ", depois de " + ultima,
-              lista_de(esperado), lista_de(textos_de(*g)));
+    conferir_lista(r, "sequência", "passo " + std::to_string(passo) + ", depois de " + ultima, *g,
+                   m.elementos());
+    conferir_guardas(r, g, "sequência", "passo " + std::to_string(passo) + ", depois de " + ultima);
+  }
+}
+
+const CasoDaLista* caso_chamado(const char* nome) {
+  for (const CasoDaLista& c : casos_da_lista()) {
+    if (std::strcmp(c.nome, nome) == 0) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Diferenca diferenca(const Textos& esperado, const Textos& obtido) {
+  std::size_t d = 0;
+  while (d < esperado.size() && d < obtido.size() && esperado[d] == obtido[d]) ++d;
+  for (std::size_t antes : {2, 1, 0}) {
+    const std::size_t s = d - std::min(d, antes);
+    bool e = false;
+    bool o = false;
+    std::string je = janela(esperado, s, d, e);
+    std::string jo = janela(obtido, s, d, o);
+    if (e && o) return {je, jo, d};
+  }
+  return {sozinho(esperado, d), sozinho(obtido, d), d};
+}
+
+const std::vector<CasoDaLista>& casos_da_lista() {
+  static const std::vector<CasoDaLista> casos = {
+      {"elem", "elem() e compara", caso_elem, {}},
+      {"lista_nova", "Lista(), Tamanho, Fim, Lista_vazia, Lista_cheia", caso_nova, {}},
+      {"inserir_ordem",
+       "Inserir na ordem, sem distinguir maiúsculas",
+       caso_inserir_ordem,
+       {"elem", "lista_nova"}},
+      {"inserir_desempate",
+       "Inserir: o desempate com o vizinho",
+       caso_inserir_desempate,
+       {"elem", "lista_nova"}},
+      {"inserir_copia",
+       "Inserir copia os 50 bytes, na ordem de chegada",
+       caso_inserir_copia,
+       {"elem", "lista_nova"}},
+      {"inserir_da_lista",
+       "Inserir(&A[k]), um elemento do próprio vetor A",
+       caso_inserir_da_lista,
+       {"elem", "lista_nova"}},
+      {"inserir_cheia",
+       "Inserir até 100; na lista cheia, false",
+       caso_inserir_cheia,
+       {"elem", "lista_nova"}},
+      {"imprimir", "Imprimir", caso_imprimir, {"lista_nova"}},
+      {"busbin", "busbin em partes da lista", caso_busbin, {"elem"}},
+      {"localizar", "Localizar", caso_localizar, {"elem", "lista_nova", "busbin"}},
+      {"buscar", "Buscar", caso_buscar, {"lista_nova"}},
+      {"remover", "Remover", caso_remover, {"elem", "lista_nova"}},
+      {"sequencia",
+       "5000 operações ao acaso, comparadas com um modelo",
+       caso_aleatorio,
+       {"elem", "lista_nova", "inserir_ordem", "inserir_desempate", "inserir_copia",
+        "inserir_cheia", "busbin", "localizar", "remover"}},
+  };
+  return casos;
+}
+
+bool rodar_caso(const CasoDaLista& caso, std::string* impresso) {
+  Relato r;
+  for (const char* nome : caso.depende) {
+    const CasoDaLista* base = caso_chamado(nome);
+    Relato calado;
+    calado.calado = true;
+    if (base != nullptr) base->rodar(calado);
+    if (base == nullptr || calado.falhas > calado.sem_dependentes) {
+      r.linha(calado.operacao,
+              "não conferido: depende de " + calado.operacao + " (falhou em " + nome + ")");
+      break;
     }
-    if (!g.guardas_intactas()) conferir_guardas(r, g, ultima);
+  }
+  if (r.falhas == 0) caso.rodar(r);
+  std::fflush(stdout);
+  if (impresso != nullptr) *impresso = r.impresso;
+  return r.falhas == 0;
+}
+
+// The sanitizers' options, built in, so that the environment of a
+// student's code says nothing of the check.
+#ifdef CONFERIR_OPCOES_SANITIZADORES
+// NOLINTBEGIN(bugprone-reserved-identifier)
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "detect_leaks=0:hard_rss_limit_mb=512:allocator_may_return_null=1";
+}
+extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
+  return "print_stacktrace=1";
+}
+// NOLINTEND(bugprone-reserved-identifier)
+#endif
+
+#ifndef CONFERIR_SEM_MAIN
+namespace {
+
+// "FICHA NOME ok" or "FICHA NOME falhou" on descriptor 3, when it is open.
+void ficha(const char* ficha, const char* nome, bool passou) {
+  if (fcntl(3, F_GETFD) == -1) return;
+  const std::string linha = std::string(ficha) + " " + nome + (passou ? " ok\n" : " falhou\n");
+  for (std::size_t feito = 0; feito < linha.size();) {
+    const ssize_t n = write(3, linha.data() + feito, linha.size() - feito);
+    if (n <= 0) return;
+    feito += static_cast<std::size_t>(n);
   }
 }
 
 }  // namespace
 
-const std::vector<CasoDaLista>& casos_da_lista() {
-  static const std::vector<CasoDaLista> casos = {
-      {"elem", "elem() e compara", caso_elem},
-      {"lista_nova", "Lista(), Tamanho, Fim, Lista_vazia, Lista_cheia", caso_nova},
-      {"inserir_ordem", "Inserir na ordem, sem distinguir maiúsculas", caso_inserir_ordem},
-      {"inserir_desempate", "Inserir: o desempate com o vizinho", caso_inserir_desempate},
-      {"inserir_copia", "Inserir copia os 50 bytes, na ordem de chegada", caso_inserir_copia},
-      {"inserir_cheia", "Inserir até 100; na lista cheia, false", caso_inserir_cheia},
-      {"imprimir", "Imprimir", caso_imprimir},
-      {"localizar", "Localizar", caso_localizar},
-      {"busbin", "busbin em partes da lista", caso_busbin},
-      {"buscar", "Buscar", caso_buscar},
-      {"remover", "Remover", caso_remover},
-      {"sequencia", "5000 operações ao acaso, comparadas com um modelo", caso_aleatorio},
-  };
-  return casos;
-}
-
-bool rodar_caso(const CasoDaLista& caso) {
-  Relato r;
-  caso.rodar(r);
-  std::fflush(stdout);
-  return r.falhas == 0;
-}
-
-#ifndef CONFERIR_SEM_MAIN
 int main(int argc, char** argv) {
   if (argc < 2) {
     for (const CasoDaLista& c : casos_da_lista()) std::printf("%s %s\n", c.nome, c.descricao);
     return 0;
   }
-  for (const CasoDaLista& c : casos_da_lista()) {
-    if (std::strcmp(c.nome, argv[1]) == 0) return rodar_caso(c) ? 0 : 1;
+  const CasoDaLista* caso = caso_chamado(argv[1]);
+  if (caso == nullptr) {
+    std::printf("caso desconhecido: %s\n", argv[1]);
+    return 2;
   }
-  std::printf("caso desconhecido: %s\n", argv[1]);
-  return 2;
+  const bool passou = rodar_caso(*caso);
+  if (argc > 2) ficha(argv[2], caso->nome, passou);
+  return passou ? 0 : 1;
 }
 #endif

@@ -28,6 +28,15 @@ constexpr CasoComparacao kCasosComparacao[] = {
     {"a", "Z", -1},
     {"Y", "z", -1},
     {"abZ", "ABa", 1},
+    // Every character counts: texts equal in their first 8, 12 or 48.
+    {"Teste deA", "Teste deb", -1},
+    {"Teste de TADs", "Teste de TADt", -1},
+    {"Teste de", "Teste de TADs", -1},
+    {"Teste de TAD", "Teste de TADs", -1},
+    {"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmma",
+     "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmB", -1},
+    {"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmz",
+     "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmZ", 0},
     // Space, then digits, then letters.
     {" ", "0", -1},
     {"9", "A", -1},
