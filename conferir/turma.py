@@ -333,6 +333,18 @@ def _partes(nome):
     return partes
 
 
+def _nome_no_zip(info):
+    """An entry's name as its author wrote it: a zip without the flag for
+    UTF-8 names holds them in code page 437, but most tools write UTF-8
+    bytes there all the same."""
+    if info.flag_bits & 0x800:
+        return info.filename
+    try:
+        return info.filename.encode("cp437").decode("utf-8")
+    except UnicodeError:
+        return info.filename
+
+
 def _recusar(o_que, nome):
     raise Recusa("o .zip tem %s (%s): não foi aberto" % (o_que, sem_controles(nome)[:40]))
 
@@ -370,7 +382,7 @@ def _extrair(caminho, destino, de_aluno):
                 if sum(i.file_size for i in infos) > LIMITE_BYTES:
                     raise Recusa("o .zip passa de %d MiB descompactado: não foi aberto"
                                  % (LIMITE_BYTES >> 20))
-                plano = [(_partes(i.filename), _tipo(i), i) for i in infos]
+                plano = [(_partes(_nome_no_zip(i)), _tipo(i), i) for i in infos]
                 raiz = os.open(novo, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC)
                 total = 0
                 for partes, tipo, info in plano:

@@ -597,8 +597,24 @@ def caso_relatorios(temporario):
     return problemas
 
 
+def caso_nomes_sem_a_marca_de_utf8(temporario):
+    """Many zip tools write a name's UTF-8 bytes without the flag that says
+    so; read as code page 437, "João" would show as "Jo├úo"."""
+    dados = bytearray(zip_em_bytes([("João Souza_1" + P + "tad3.h", b"// J")]))
+    for assinatura, deslocamento in ((b"PK\x03\x04", 6), (b"PK\x01\x02", 8)):
+        i = dados.index(assinatura) + deslocamento
+        dados[i:i + 2] = (int.from_bytes(dados[i:i + 2], "little") & ~0x800).to_bytes(2, "little")
+    caminho = os.path.join(temporario, "turma.zip")
+    escrever(caminho, bytes(dados))
+    destino = os.path.join(temporario, "destino")
+    os.mkdir(destino, 0o700)
+    nomes = [e.nome for e in turma.entregas([caminho], destino)]
+    return [] if nomes == ["João Souza"] else ["nomes: %r" % nomes]
+
+
 def main():
     casos = [
+        ("nomes_sem_a_marca_de_utf8", caso_nomes_sem_a_marca_de_utf8),
         ("entregas_da_plataforma", caso_plataforma),
         ("entregas_em_pastas", caso_pastas_sem_plataforma),
         ("arquivos_hostis_recusados", caso_arquivos_hostis),
