@@ -19,7 +19,6 @@ struct Relato {
   int sem_dependentes = 0;  // failures that no other case depends on
   bool calado = false;      // counts, prints nothing: a check of what a case depends on
   std::string operacao;     // the operation of the first failure that others depend on
-  std::string impresso;     // what it printed
 
   // The operation, the call (a '\n' in it starts an indented line), what
   // was expected and what was obtained, and a closing line when not empty.
@@ -52,7 +51,6 @@ struct Relato {
   void dizer(const std::string& op, const std::string& texto, bool de_base) {
     if (de_base && operacao.empty()) operacao = op;
     if (++falhas > 3 || calado) return;
-    impresso += texto;
     std::fputs(texto.c_str(), stdout);
     std::fflush(stdout);
   }
@@ -70,9 +68,8 @@ struct CasoDaLista {
 const std::vector<CasoDaLista>& casos_da_lista();
 
 // Runs `caso` (first, quietly, the cases it depends on), its failures on
-// standard output; true when it passes. `impresso`, when given, receives
-// what it printed.
-bool rodar_caso(const CasoDaLista& caso, std::string* impresso = nullptr);
+// standard output; true when it passes.
+bool rodar_caso(const CasoDaLista& caso);
 
 // Two lists of texts shown around their first difference, each within
 // kLarguraDaLista columns and holding the element at that index whole

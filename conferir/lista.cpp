@@ -180,7 +180,7 @@ bool inserir(Lista& l, const std::string& t, char marca = '#') {
 }
 
 std::string numerado(int i) {
-  char t[8];
+  char t[16];
   std::snprintf(t, sizeof t, "e%03d", i);
   return t;
 }
@@ -214,6 +214,11 @@ void falha_de_lista(Relato& r, const std::string& op, const std::string& chamada
 // each, and its count: the first thing wrong is reported.
 void conferir_lista(Relato& r, const std::string& op, const std::string& chamada, Lista& l,
                     const std::vector<elem>& esperado) {
+  bool iguais = l.nelem == static_cast<int>(esperado.size());
+  for (std::size_t p = 0; iguais && p < esperado.size(); ++p) {
+    iguais = std::memcmp(l.A[p].info, esperado[p].info, sizeof l.A[p].info) == 0;
+  }
+  if (iguais && l.Tamanho() == l.nelem) return;
   Textos t;
   for (const elem& e : esperado) t.push_back(texto(e));
   if (textos_de(l) != t) {
@@ -804,7 +809,7 @@ const std::vector<CasoDaLista>& casos_da_lista() {
   return casos;
 }
 
-bool rodar_caso(const CasoDaLista& caso, std::string* impresso) {
+bool rodar_caso(const CasoDaLista& caso) {
   Relato r;
   for (const char* nome : caso.depende) {
     const CasoDaLista* base = caso_chamado(nome);
@@ -819,7 +824,6 @@ bool rodar_caso(const CasoDaLista& caso, std::string* impresso) {
   }
   if (r.falhas == 0) caso.rodar(r);
   std::fflush(stdout);
-  if (impresso != nullptr) *impresso = r.impresso;
   return r.falhas == 0;
 }
 

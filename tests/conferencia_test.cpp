@@ -22,10 +22,8 @@ class Conferencia : public ::testing::TestWithParam<CasoDaLista> {};
 
 TEST_P(Conferencia, Passa) {
   const CasoDaLista& caso = GetParam();
-  std::string relato;
-  EXPECT_TRUE(rodar_caso(caso, &relato))
-      << "o caso " << caso.nome << " do conferidor (" << caso.descricao << ") falhou:\n"
-      << relato;
+  EXPECT_TRUE(rodar_caso(caso)) << "o caso " << caso.nome << " do conferidor (" << caso.descricao
+                                << ") falhou: o relato está acima";
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Conferencia, ::testing::ValuesIn(casos_da_lista()),
