@@ -58,6 +58,8 @@ LIMITE_DE_SAIDA = 1 << 20  # bytes kept of each stream of a child; the rest is c
 LIMITE_DE_ARQUIVO = 1 << 20  # bytes of one source file copied from a student's folder
 LIMITE_DO_PASSO = 3  # seconds for a program to wait for its next answer, or end
 LIMITE_DO_DIALOGO = 60  # seconds for a whole dialogue
+LIMITE_DO_CASO = 10  # seconds for one of the list's cases
+LIMITE_DOS_CASOS = 60  # seconds for all of them: past it, the rest do not run
 UID_BASE = 1_990_000_000  # as root, worker k of checker p runs as UID_BASE + 16 * (p % 100000) + k
 OPCOES_COM_VALOR = ("--csv", "--relatorios", "--pesos", "--caso")
 
@@ -114,21 +116,33 @@ def _texto(dados):
 
 
 def parar(p):
-    """Kills a child and whatever it started in its session (the sandbox's
-    processes die with it: bubblewrap's --die-with-parent and the end of
-    their process namespace)."""
-    for alvo in (lambda: os.killpg(p.pid, signal.SIGKILL), p.kill):
+    """Kills a child's descendants, then the child once it has reaped
+    them. Killed first, bubblewrap would leave the sandbox's first process
+    to be reaped by the system's init, which in a container may never
+    reap: a zombie that counts against the process limit of the worker's
+    user. The sandbox's other processes die with its first one (the end
+    of their process namespace)."""
+    for pid in sorted(arvore(p.pid) - {p.pid}):
         try:
-            alvo()
+            os.kill(pid, signal.SIGKILL)
         except OSError:
             pass
-    p.wait()
+    try:
+        p.wait(2)
+    except subprocess.TimeoutExpired:
+        for alvo in (lambda: os.killpg(p.pid, signal.SIGKILL), p.kill):
+            try:
+                alvo()
+            except OSError:
+                pass
+        p.wait()
 
 
 def executar(argv, tempo, canal=False):
     """Runs argv with standard input /dev/null for at most `tempo` seconds
-    of the clock; with `canal`, what it writes to descriptor 3 is kept
-    apart (the list's cases report there)."""
+    of the clock, and until it has written twice LIMITE_DE_SAIDA; with
+    `canal`, what it writes to descriptor 3 is kept apart (the list's
+    cases report there)."""
     e = Execucao()
     passar = ()
     if canal:
@@ -165,8 +179,10 @@ def executar(argv, tempo, canal=False):
             cabe = max(0, LIMITE_DE_SAIDA - len(guardado))
             guardado += bloco[:cabe]
             e.excedente += len(bloco) - min(cabe, len(bloco))
+        if e.excedente > LIMITE_DE_SAIDA:  # what it writes now is noise: it is stopped
+            break
     seletor.close()
-    if e.tempo_esgotado:
+    if e.tempo_esgotado or e.excedente > LIMITE_DE_SAIDA:
         parar(p)
     else:
         try:
@@ -490,8 +506,10 @@ def rodar_caso(espaco, nome):
     needs the case's own line on descriptor 3, with this run's token."""
     ficha = secrets.token_hex(8)
     e = executar(espaco.comando([espaco.caminho("programas") + "/conferir_lista", nome, ficha], 5),
-                 15, canal=True)
+                 LIMITE_DO_CASO, canal=True)
     relatado = e.canal.splitlines()
+    if e.excedente:
+        return False, ["escreveu mais de %d MiB: um laço infinito?" % (LIMITE_DE_SAIDA >> 20)]
     if relatado == ["%s %s ok" % (ficha, nome)] and e.status == 0 and not e.excedente:
         return True, []
     linhas = e.saida.strip().splitlines()[:40]
@@ -500,7 +518,8 @@ def rodar_caso(espaco, nome):
     if e.status == 0:
         return False, linhas + ["o caso terminou sem dar o seu resultado: algo no código "
                                 "encerrou o programa antes (exit? main redefinido?)"]
-    queda = explicar_queda(None if e.tempo_esgotado else e.status, e.erro, e.saida, 15)
+    queda = explicar_queda(None if e.tempo_esgotado else e.status, e.erro, e.saida,
+                           LIMITE_DO_CASO)
     if any(linha.startswith("antes disso") for linha in queda):
         return False, queda
     return False, linhas + queda
@@ -729,7 +748,12 @@ def conferir_no_espaco(espaco, res, casos, dialogos, referencias):
         res.linhas = ["o código de %s não compilou; o compilador disse:" % res.nome]
         res.linhas += linhas_do_compilador(texto)
         return
+    fim = time.monotonic() + LIMITE_DOS_CASOS
     for nome, descricao in casos:
+        if time.monotonic() > fim:
+            res.casos.append((nome, descricao, False, ["não rodou: os casos da lista passaram "
+                                                       "de %d s, todos juntos" % LIMITE_DOS_CASOS]))
+            continue
         passou, linhas = rodar_caso(espaco, nome)
         res.casos.append((nome, descricao, passou, linhas))
     dialogo = None
