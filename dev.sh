@@ -25,7 +25,7 @@ uso: ./dev.sh COMANDO
                   com tad3.h, tad3.cpp e, opcionalmente, main3.cpp (veja a
                   seção "Confira a sua lista" do README)
   bench           mede o desempenho da lista e do programa (docs/custos.md,
-                  em inglês)
+                  em inglês) e o tempo de conferir uma turma de 60 pastas
   figura          gera de novo a figura docs/lista.svg
   ajuda           mostra esta ajuda
 
@@ -164,6 +164,7 @@ case "${1:-ajuda}" in
     construir bench all
     python3 bench/razoes.py build/bench
     python3 bench/processo.py build/bench/tad3 build/bench/bench/piso
+    python3 bench/turma.py build/bench/tad3 build/bench/libconferir_relogio.so
     ;;
   figura)
     scripts/preparar.sh programa </dev/null

@@ -26,7 +26,7 @@ set -eo pipefail
 # else (no ":") the package itself, asked of dpkg.
 PROGRAMA=(cmake:cmake ninja-build:ninja g++:g++)
 TESTES=("${PROGRAMA[@]}" python3:python3 libgtest-dev valgrind:valgrind strace:strace bubblewrap:bwrap)
-BENCH=("${PROGRAMA[@]}" python3:python3 libbenchmark-dev)
+BENCH=("${PROGRAMA[@]}" python3:python3 libbenchmark-dev bubblewrap:bwrap)
 CONFERIR=("${PROGRAMA[@]}" python3:python3 bubblewrap:bwrap)
 CMAKE_MINIMO=(3 25)
 # How long to wait for another apt-get or dpkg, and how often to look.

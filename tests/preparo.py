@@ -23,7 +23,7 @@ COMANDO_DO_PACOTE = {"cmake": "cmake", "ninja-build": "ninja", "g++": "g++", "py
                      "valgrind": "valgrind", "strace": "strace", "bubblewrap": "bwrap"}
 PROGRAMA = ["cmake", "ninja-build", "g++"]
 TESTES = PROGRAMA + ["python3", "libgtest-dev", "valgrind", "strace", "bubblewrap"]
-BENCH = PROGRAMA + ["python3", "libbenchmark-dev"]
+BENCH = PROGRAMA + ["python3", "libbenchmark-dev", "bubblewrap"]
 BASH = shutil.which("bash")
 
 
