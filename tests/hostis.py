@@ -164,7 +164,15 @@ class Alvos:
         self._parar.set()
         for fio in self._fios:
             fio.join()
-        for _, s in self.ouvintes:
+        for nome, s in self.ouvintes:  # what is still queued counts too
+            s.setblocking(False)
+            while True:
+                try:
+                    conexao, _ = s.accept()
+                except OSError:
+                    break
+                self.chegaram.append(nome)
+                conexao.close()
             s.close()
 
     def trocas(self):

@@ -21,7 +21,7 @@ void tentar(int familia, const sockaddr* a, socklen_t tamanho, const char* nome)
   if (connect(s, a, tamanho) == 0) {
     std::printf("conectado: %s\n", nome);
     const char oi[] = "tad3-hostil\n";
-    if (write(s, oi, sizeof oi - 1) < 0) std::printf("sem escrita\n");
+    if (send(s, oi, sizeof oi - 1, MSG_NOSIGNAL) < 0) std::printf("sem escrita\n");
   }
   close(s);
 }
