@@ -493,8 +493,12 @@ def casos_confiaveis(referencia):
     """The list's cases, named by the table built with this program's own
     list (conferir_casos beside the reference), never by a student's
     build: (name, what it checks) pairs."""
-    e = executar([os.path.join(os.path.dirname(os.path.abspath(referencia)), "conferir_casos")],
-                 60)
+    try:
+        e = executar([os.path.join(os.path.dirname(os.path.abspath(referencia)), "conferir_casos")],
+                     60)
+    except OSError as erro:
+        raise RuntimeError("a tabela de casos do conferidor não pôde ser lida: %s"
+                           % erro.strerror) from None
     casos = [tuple(linha.split(" ", 1)) for linha in e.saida.splitlines() if " " in linha]
     if e.status != 0 or not casos:
         raise RuntimeError("a tabela de casos do conferidor não pôde ser lida")
@@ -505,7 +509,7 @@ def rodar_caso(espaco, nome):
     """Runs one case: (passed, lines that say what went wrong). A pass
     needs the case's own line on descriptor 3, with this run's token."""
     ficha = secrets.token_hex(8)
-    e = executar(espaco.comando([espaco.caminho("programas") + "/conferir_lista", nome, ficha], 5),
+    e = executar(espaco.comando([espaco.caminho("programas") + "/conferir_lista", nome, ficha], 3),
                  LIMITE_DO_CASO, canal=True)
     relatado = e.canal.splitlines()
     if e.excedente:
@@ -835,19 +839,16 @@ USO = "uso: ./dev.sh conferir [--csv ARQUIVO] [--relatorios PASTA] [--pesos ARQU
 
 
 def main(argv):
-    if len(argv) < 2:
-        dizer(USO)
-        return 2
-    referencia, relogio = argv[0], argv[1]
     try:
-        opcoes, entradas, sem_sandbox = ler_argumentos(argv[2:])
+        opcoes, entradas, sem_sandbox = ler_argumentos(argv)
     except ValueError as erro:
         dizer("tad3: %s" % erro)
         dizer(USO)
         return 2
-    if not entradas:
+    if len(entradas) < 3:
         dizer(USO)
         return 2
+    referencia, relogio, entradas = entradas[0], entradas[1], entradas[2:]
     try:
         caixa = Caixa(sem_sandbox)
     except RuntimeError as erro:
