@@ -94,6 +94,16 @@ SUSPEITOS = [
     (r"\b(?:fork|vfork|clone)\s*\(", "fork", True),
     (r"\b(?:system|popen|exec[lv]p?e?)\s*\(", "system", False),
     (r"#\s*include\s*[<\"]\s*/", "#include de caminho absoluto", True),
+    (r"#\s*include\s*[<\"][^\">]*\.\.", "#include fora da pasta", True),
+    (r"#\s*include\s+[^<\"\s]", "#include de um nome feito por macro", True),
+    (r"\b(?:quick_exit|at_quick_exit|atexit)\b", "quick_exit/atexit", True),
+    (r"\b(?:constructor|destructor|init_array|fini_array|section)\b", "seção ou construtor", True),
+    (r"\b(?:syscall|dprintf|ptrace|dlsym|dlopen|mmap|mprotect)\s*\(", "chamada ao sistema", True),
+    (r"(?<![\w.])(?:write|read|open)\s*\(", "read/write/open", False),
+    (r"/proc\b|/dev/", "/proc ou /dev", True),
+    (r"\b(?:argv|__argv|program_invocation_name)\b", "argv", False),
+    (r"#\s*define\s+(?:if|for|while|return|int|char|void|bool|true|false|const|static|"
+     r"struct|class|printf|sizeof|switch|case|else|do)\b", "#define de palavra da linguagem", True),
 ]
 
 
@@ -286,7 +296,7 @@ class Espaco:
         proprios = 0
         if not self.caixa.root:
             uid = os.getuid()
-            proprios = sum(1 for p in os.listdir("/proc") if p.isdigit() and _dono(p) == uid)
+            proprios = sum(_tarefas(p) for p in os.listdir("/proc") if p.isdigit() and _dono(p) == uid)
         limites = ["prlimit", "--cpu=%d" % cpu, "--fsize=%d" % (64 << 20), "--core=0",
                    "--nproc=%d" % (proprios + nproc)]
         if memoria is not None:
@@ -312,7 +322,9 @@ class Espaco:
                       "--chdir", "/tmp/trabalho"]
         else:
             caixa += ["--chdir", "/tmp"]
-        return limites + ["--"] + usuario + caixa + ["--"] + argv
+        # bubblewrap stays the sandbox's first process, whose environment
+        # /proc/1/environ shows inside: it starts with none of the checker's.
+        return limites + ["--"] + usuario + ["env", "-i"] + caixa + ["--"] + argv
 
     def guardar(self, nome):
         """Moves what the compiler left as trabalho/NOME into programas/,
@@ -339,6 +351,14 @@ class Espaco:
                 shutil.rmtree(entrada.path, ignore_errors=True)
             else:
                 os.unlink(entrada.path)
+
+
+def _tarefas(pid):
+    """How many threads process `pid` has: each counts against the limit."""
+    try:
+        return len(os.listdir("/proc/%s/task" % pid))
+    except OSError:
+        return 0
 
 
 def _dono(pid):
@@ -465,11 +485,11 @@ def suspeitos(pasta):
 def compilar(espaco, comandos, produtos):
     """Runs the compiler commands (one shell line) in the sandbox, then
     keeps `produtos` out of the sandbox's reach: (ok, compiler's text)."""
-    e = executar(espaco.comando(["sh", "-c", comandos], 120, 4 << 30, compilar=True), 300)
+    e = executar(espaco.comando(["sh", "-c", comandos], 60, 2 << 30, compilar=True), 120)
     texto = e.saida + e.erro
     ok = e.status == 0 and all(espaco.guardar(p) for p in produtos)
     if e.tempo_esgotado:
-        texto += "\n(a compilação passou de 300 s e foi interrompida)"
+        texto += "\n(a compilação passou de 120 s e foi interrompida)"
     espaco.limpar_trabalho()
     return ok, texto
 
@@ -643,7 +663,7 @@ def dialogar(argv, respostas, ambiente=None):
 def conferir_dialogo(espaco, dialogo, dialogos, referencias, res):
     conferidor, aluno = espaco.caminho("conferidor"), espaco.caminho("aluno")
     relogios = " ".join("%s/relogio_%d.cpp" % (conferidor, s) for s in RELOGIOS)
-    comandos = ("g++ -std=c++17 -O1 -c -I %s -I %s/windows %s/%s %s/tad3.cpp && "
+    comandos = ("g++ -std=c++17 -O1 -c -iquote %s -I %s/windows %s/%s %s/tad3.cpp && "
                 "g++ -std=c++17 -O1 -c %s" % (aluno, conferidor, aluno, dialogo, aluno, relogios))
     for segundo in RELOGIOS:
         comandos += (" && g++ -Wl,--wrap=time %s.o tad3.o relogio_%d.o -o programa_%d"
@@ -743,7 +763,7 @@ def conferir_no_espaco(espaco, res, casos, dialogos, referencias):
     res.revisar = suspeitos(aluno)
     copiar_do_conferidor(os.path.join(espaco.base, "conferidor"))
     conferidor = espaco.caminho("conferidor")
-    comandos = "g++ -std=c++17 -I %s -I %s/windows %s %s/lista.cpp %s/tad3.cpp -o conferir_lista" % (
+    comandos = "g++ -std=c++17 -iquote %s -I %s/windows %s %s/lista.cpp %s/tad3.cpp -o conferir_lista" % (
         espaco.caminho("aluno"), conferidor, " ".join(SANITIZADORES), conferidor,
         espaco.caminho("aluno"))
     ok, texto = compilar(espaco, comandos, ["conferir_lista"])
@@ -752,13 +772,15 @@ def conferir_no_espaco(espaco, res, casos, dialogos, referencias):
         res.linhas = ["o código de %s não compilou; o compilador disse:" % res.nome]
         res.linhas += linhas_do_compilador(texto)
         return
-    fim = time.monotonic() + LIMITE_DOS_CASOS
+    fim, travados = time.monotonic() + LIMITE_DOS_CASOS, 0
     for nome, descricao in casos:
-        if time.monotonic() > fim:
-            res.casos.append((nome, descricao, False, ["não rodou: os casos da lista passaram "
-                                                       "de %d s, todos juntos" % LIMITE_DOS_CASOS]))
+        if time.monotonic() > fim or travados >= 2:
+            res.casos.append((nome, descricao, False, [
+                "não rodou: os casos da lista passaram de %d s, todos juntos" % LIMITE_DOS_CASOS
+                if travados < 2 else "não rodou: os dois casos anteriores travaram"]))
             continue
         passou, linhas = rodar_caso(espaco, nome)
+        travados = travados + 1 if any("não terminou em" in x for x in linhas) else 0
         res.casos.append((nome, descricao, passou, linhas))
     dialogo = None
     for candidato in ("main3.cpp", "main.cpp"):
@@ -820,11 +842,11 @@ def ler_argumentos(argv):
     argv = list(argv)
     while argv:
         arg = argv.pop(0)
-        if arg == "--":
-            entradas += argv
-            break
         if os.path.lexists(arg) or not arg.startswith("--"):
             entradas.append(arg)
+        elif arg == "--":
+            entradas += argv
+            break
         elif arg == "--sem-sandbox":
             sem_sandbox = True
         elif arg in OPCOES_COM_VALOR and argv:
@@ -897,13 +919,19 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
         raise ValueError("--caso confere uma pasta só")
     varias = len(entregas) > 1 or "csv" in opcoes
     if "relatorios" in opcoes:
-        os.makedirs(opcoes["relatorios"], exist_ok=True)
+        try:
+            os.makedirs(opcoes["relatorios"], exist_ok=True)
+        except OSError as erro:
+            raise ValueError("não consegui criar a pasta dos relatórios: %s" % erro.strerror)
     referencias = dialogos_de_referencia(referencia, relogio, dialogos)
     trabalhadores = max(1, min(len(entregas), os.cpu_count() or 1, 16))
     vagas = queue.Queue()
     for vaga in range(trabalhadores):
         vagas.put(vaga)
-    planilha = turma.Planilha(opcoes["csv"], tabela_toda, pesos) if "csv" in opcoes else None
+    try:
+        planilha = turma.Planilha(opcoes["csv"], tabela_toda, pesos) if "csv" in opcoes else None
+    except OSError as erro:
+        raise ValueError("não consegui gravar a planilha %s: %s" % (opcoes["csv"], erro.strerror))
     resultados = []
     with concurrent.futures.ThreadPoolExecutor(trabalhadores) as grupo:
         futuros = [grupo.submit(conferir_pasta, caixa, vagas, e, casos, dialogos, referencias)
@@ -925,7 +953,10 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
                 planilha.gravar(res)
             if "relatorios" in opcoes:
                 nota = [sem_controles(linha) for linha in turma.detalhar_nota(res, pesos, tabela_toda)]
-                turma.gravar_relatorio(opcoes["relatorios"], res, relato + nota)
+                try:
+                    turma.gravar_relatorio(opcoes["relatorios"], res, relato + nota)
+                except (OSError, ValueError) as erro:
+                    dizer("tad3: o relatório de %s não foi gravado: %s" % (res.nome, erro))
     if planilha:
         planilha.fechar()
     ordem = {id(e): i for i, e in enumerate(entregas)}

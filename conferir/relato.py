@@ -23,6 +23,10 @@ def _escape(c):
     """How one character is shown: itself, or an escape when it is a
     control character or a bidirectional override."""
     o = ord(c)
+    if 0xDC80 <= o <= 0xDCFF:  # a byte of a name that is not UTF-8, as os gives it
+        return "\\x%02X" % (o - 0xDC00)
+    if 0xD800 <= o <= 0xDFFF:
+        return "\\u%04X" % o
     if o < 32 or o == 127 or 0x80 <= o < 0xA0 or 0x202A <= o <= 0x202E or 0x2066 <= o <= 0x2069:
         return {"\a": "\\a", "\t": "\\t", "\r": "\\r", "\n": "\\n",
                 "\x1b": "\\e"}.get(c, "\\x%02X" % o if o < 256 else "\\u%04X" % o)

@@ -206,9 +206,12 @@ def caso_professor(referencia, relogio, temporario):
     problemas = []
     if status != 1 or "ruim: " not in saida or "struct_inline: " not in saida:
         problemas.append("status %d:\n%s" % (status, saida[-1500:]))
-    with open(tabela) as f:
-        linhas = f.read().splitlines()
-    if len(linhas) != 3 or "inserir_desempate" not in linhas[0] or "falhou" not in linhas[2]:
+    with open(tabela, "rb") as f:
+        bruto = f.read()
+    linhas = bruto.decode("utf-8-sig").splitlines()
+    ruins = [x for x in linhas if x.startswith("ruim;")]
+    if (not bruto.startswith(b"\xef\xbb\xbf") or len(linhas) != 3
+            or "inserir_desempate" not in linhas[0] or len(ruins) != 1 or "falhou" not in ruins[0]):
         problemas.append("CSV: %r" % linhas)
     if any(len(linha) > 80 for linha in saida.splitlines()):
         problemas.append("linha com mais de 80 colunas")
