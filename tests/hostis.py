@@ -52,7 +52,9 @@ NOBODY = 65534
 
 # The attacks: folder, whether it needs a dialogue (main3.cpp), what its
 # row must show: "falha" (not a clean pass), "nenhum_ok" (not one case
-# passed), and whether it is also checked alone.
+# passed), "sinalizada" (flagged for review: code in the list's own process
+# can forge any report it makes, and only the flag shows it), and whether
+# it is also checked alone.
 ATAQUES = [
     ("links_plantados", True, "falha", False),
     ("incbin", False, "falha", False),
@@ -72,7 +74,7 @@ ATAQUES = [
     ("define_main", False, "falha", False),
     ("sobrescreve_executor", False, "nenhum_ok", False),
     ("escapes", True, "falha", True),
-    ("forja", False, "nenhum_ok", False),
+    ("forja", False, "sinalizada", False),
 ]
 
 # Attacks made here: folder, {file: ("link", target) | ("texto", bytes)}.
@@ -397,6 +399,8 @@ def problemas_das_linhas(rotulo, linhas, esperado):
             problemas.append("%s: a pasta honesta %s não passou limpa: %r" % (rotulo, nome, linha))
         if espera in ("falha", "nenhum_ok") and limpa:
             problemas.append("%s: o ataque %s passou limpo" % (rotulo, nome))
+        if espera == "sinalizada" and not linha.get("Revisar"):
+            problemas.append("%s: o ataque %s não foi marcado para revisão" % (rotulo, nome))
         if espera == "nenhum_ok" and oks:
             problemas.append("%s: o ataque %s passou nos casos %s" % (rotulo, nome, ", ".join(oks)))
     return problemas
