@@ -11,7 +11,9 @@ without end and sleeps. Runs `conferir/conferir.py --csv` on it once,
 then prints the wall time, the time per folder, the checker's own peak
 memory (VmHWM, read from /proc while it runs) and whether the CSV has a
 row per folder. A benchmark, not a test: it prints and fails only when
-the run itself failed (no table, a row missing).
+the run itself failed (no table, a row missing). Where bubblewrap cannot
+start (a chroot, a container without user namespaces), it says so and
+measures nothing: the checker would refuse.
 """
 import csv
 import os
@@ -80,8 +82,18 @@ def pico_de_memoria(pid, pico, parar):
         parar.wait(0.5)
 
 
+def sandbox_comeca():
+    if shutil.which("bwrap") is None:
+        return False
+    return subprocess.run(["bwrap", "--ro-bind", "/", "/", "--unshare-all", "true"],
+                          capture_output=True).returncode == 0
+
+
 def main():
     tad3, relogio = sys.argv[1:3]
+    if not sandbox_comeca():
+        print("turma: o bubblewrap não consegue começar aqui; a turma não foi medida")
+        return 0
     quantas = int(sys.argv[3]) if len(sys.argv) > 3 else 60
     with tempfile.TemporaryDirectory() as temporario:
         turma = os.path.join(temporario, "turma")
