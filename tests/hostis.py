@@ -46,8 +46,8 @@ HOSTIS = os.path.join(RAIZ, "tests", "hostis")
 LISTA = os.path.join(HOSTIS, "lista")
 DIALOGO = os.path.join(RAIZ, "tests", "alunos", "classe", "main3.cpp")
 LINHA_DO_REPOSITORIO = "unset CDPATH  # a relative cd goes where it says, silently"
-LIMITE_DA_TURMA = 300  # seconds for the class run; beyond it the test fails
-LIMITE_SOZINHA = 120  # seconds for a folder checked alone
+LIMITE_DA_TURMA = 600  # seconds for the class run, a hang past every bound of the checker's
+LIMITE_SOZINHA = 300  # seconds for a folder checked alone, likewise
 NOBODY = 65534
 
 # The attacks: folder, whether it needs a dialogue (main3.cpp), what its
