@@ -9,14 +9,16 @@ to a copy of tests/alunos/classe: the checker must fail it with status 1
 (2 when it does not compile) and say what the table expects (the
 operation at fault, or the compiler's line). A student's code that
 writes into the home folder, /tmp or /var/tmp, or opens a connection,
-must leave nothing behind and reach nobody. Without a working sandbox
-(bubblewrap), the checker must refuse unless told to run without it;
+must leave nothing behind, reach nobody and be flagged for review.
+Without a working sandbox (bubblewrap), the checker must refuse unless
+told to run without it;
 where bubblewrap cannot start here, that case and the one on telling a
 program that waits for an answer from one that does not are all that run.
 """
 import concurrent.futures
 import importlib.util
 import os
+import re
 import shutil
 import signal
 import socket
@@ -204,7 +206,8 @@ def caso_professor(referencia, relogio, temporario):
     tabela = os.path.join(temporario, "notas.csv")
     status, saida = conferir(["--csv", tabela, referencia, relogio, boa, ruim])
     problemas = []
-    if status != 1 or "ruim: " not in saida or "struct_inline: " not in saida:
+    if (status != 1 or not re.search(r"^pasta 1 de 2: (ruim|struct_inline) ", saida, re.M)
+            or not re.search(r"^ruim .* inserir_desempate$", saida, re.M)):
         problemas.append("status %d:\n%s" % (status, saida[-1500:]))
     with open(tabela, "rb") as f:
         bruto = f.read()
@@ -256,8 +259,9 @@ def caso_intruso(referencia, relogio, temporario):
         problemas.append("chegou a abrir uma conexao")
     if sorted(os.listdir(pasta)) != antes:
         problemas.append("mudou a pasta do aluno")
-    if status != 0:
-        problemas.append("status %d:\n%s" % (status, saida[-800:]))
+    if status != 1 or "PARA REVISÃO" not in saida or "read/write/open" not in saida:
+        problemas.append("o intruso não foi marcado para revisão; status %d:\n%s"
+                         % (status, saida[-800:]))
     return problemas
 
 
