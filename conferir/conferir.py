@@ -41,6 +41,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -663,8 +664,8 @@ def dialogar(argv, respostas, ambiente=None):
 def conferir_dialogo(espaco, dialogo, dialogos, referencias, res):
     conferidor, aluno = espaco.caminho("conferidor"), espaco.caminho("aluno")
     relogios = " ".join("%s/relogio_%d.cpp" % (conferidor, s) for s in RELOGIOS)
-    comandos = ("g++ -std=c++17 -O1 -c -iquote %s -I %s/windows %s/%s %s/tad3.cpp && "
-                "g++ -std=c++17 -O1 -c %s" % (aluno, conferidor, aluno, dialogo, aluno, relogios))
+    comandos = ("g++ -std=c++17 -O0 -c -iquote %s -I %s/windows %s/%s %s/tad3.cpp && "
+                "g++ -std=c++17 -O0 -c %s" % (aluno, conferidor, aluno, dialogo, aluno, relogios))
     for segundo in RELOGIOS:
         comandos += (" && g++ -Wl,--wrap=time %s.o tad3.o relogio_%d.o -o programa_%d"
                      % (os.path.splitext(dialogo)[0], segundo, segundo))
@@ -697,14 +698,25 @@ def conferir_dialogo(espaco, dialogo, dialogos, referencias, res):
             break
 
 
-def dialogos_de_referencia(referencia, relogio, dialogos):
+class Referencias:
     """This program's transcript of each dialogue, made once for every
-    folder. This program is ours: it runs outside the sandbox."""
-    feitos = {}
-    for nome, _, segundo, respostas in dialogos:
-        nosso = dict(os.environ, CONFERIR_RELOGIO=str(segundo), LD_PRELOAD=relogio)
-        feitos[nome] = dialogar([referencia], respostas, nosso)
-    return feitos
+    folder, when the first folder with a dialogue needs them. This program
+    is ours: it runs outside the sandbox."""
+
+    def __init__(self, referencia, relogio, dialogos):
+        self.referencia, self.relogio, self.dialogos = referencia, relogio, dialogos
+        self.trava = threading.Lock()
+        self.feitos = None
+
+    def __getitem__(self, nome):
+        with self.trava:
+            if self.feitos is None:
+                self.feitos = {}
+                for dialogo, _, segundo, respostas in self.dialogos:
+                    nosso = dict(os.environ, CONFERIR_RELOGIO=str(segundo),
+                                 LD_PRELOAD=self.relogio)
+                    self.feitos[dialogo] = dialogar([self.referencia], respostas, nosso)
+        return self.feitos[nome]
 
 
 # ---- One folder ----------------------------------------------------------
@@ -923,8 +935,9 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
             os.makedirs(opcoes["relatorios"], exist_ok=True)
         except OSError as erro:
             raise ValueError("não consegui criar a pasta dos relatórios: %s" % erro.strerror)
-    referencias = dialogos_de_referencia(referencia, relogio, dialogos)
-    trabalhadores = max(1, min(len(entregas), os.cpu_count() or 1, 16))
+    referencias = Referencias(referencia, relogio, dialogos)
+    # Twice the cores: a folder waits on its programs as much as it computes.
+    trabalhadores = max(1, min(len(entregas), 2 * (os.cpu_count() or 1), 16))
     vagas = queue.Queue()
     for vaga in range(trabalhadores):
         vagas.put(vaga)
