@@ -135,8 +135,9 @@ case "${1:-ajuda}" in
       exit 1
     fi
     dizer "2. os demais testes: programa principal, programa compilado e instalação;"
-    dizer "   o teste conferencia fica de 1 a 2 minutos sem mostrar nada: compila"
-    dizer "   e roda com o conferidor as listas de alunos de exemplo (tests/alunos)"
+    dizer "   os testes conferencia e hostis ficam uns 4 e 2 minutos sem mostrar nada:"
+    dizer "   compilam e conferem pastas de alunos de exemplo (tests/alunos) e pastas"
+    dizer "   que atacam o conferidor (tests/hostis)"
     if testar "$preset" -LE lista; then
       dizer "todos os testes passaram."
     else
