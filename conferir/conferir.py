@@ -52,7 +52,7 @@ AQUI = os.path.dirname(os.path.abspath(__file__))
 RAIZ = os.path.dirname(AQUI)
 # The checker's own sources that the list's runner is built from.
 DO_CONFERIDOR = ("conferir/lista.cpp", "conferir/conferir_lista.h", "tests/casos_comparacao.h",
-                 "tests/apoio.h")
+                 "tests/apoio.h", "conferir/relogio.cpp")
 SANITIZADORES = ["-fsanitize=address,undefined", "-fno-sanitize-recover=undefined",
                  "-fno-omit-frame-pointer", "-g", "-O0", "-DCONFERIR_OPCOES_SANITIZADORES"]
 LIMITE_DE_SAIDA = 1 << 20  # bytes kept of each stream of a child; the rest is counted
@@ -438,28 +438,6 @@ def copiar_do_conferidor(destino):
     for origem in DO_CONFERIDOR:
         shutil.copyfile(os.path.join(RAIZ, origem), os.path.join(destino, os.path.basename(origem)))
     shutil.copytree(os.path.join(AQUI, "windows"), os.path.join(destino, "windows"))
-    for segundo in RELOGIOS:
-        with open(os.path.join(destino, "relogio_%d.cpp" % segundo), "w") as f:
-            f.write(RELOGIO_DO_ALUNO % segundo)
-
-
-# Linked into a student's dialogue (with --wrap=time): time() answers a fixed
-# second, so that it seeds rand() as this program's does beside it, and
-# standard output writes at once, so that what the program wrote before it
-# waits for an answer can be read then.
-RELOGIO_DO_ALUNO = """#include <cstdio>
-#include <ctime>
-extern "C" std::time_t __wrap_time(std::time_t* t) {
-  const std::time_t agora = %d;
-  if (t != nullptr) *t = agora;
-  return agora;
-}
-namespace {
-struct SemBuffer {
-  SemBuffer() { std::setvbuf(stdout, nullptr, _IONBF, 0); }
-} sem_buffer;
-}  // namespace
-"""
 
 
 def suspeitos(pasta):
@@ -663,12 +641,13 @@ def dialogar(argv, respostas, ambiente=None):
 
 def conferir_dialogo(espaco, dialogo, dialogos, referencias, res):
     conferidor, aluno = espaco.caminho("conferidor"), espaco.caminho("aluno")
-    relogios = " ".join("%s/relogio_%d.cpp" % (conferidor, s) for s in RELOGIOS)
-    comandos = ("g++ -std=c++17 -O0 -c -iquote %s -I %s/windows %s/%s %s/tad3.cpp && "
-                "g++ -std=c++17 -O0 -c %s" % (aluno, conferidor, aluno, dialogo, aluno, relogios))
-    for segundo in RELOGIOS:
-        comandos += (" && g++ -Wl,--wrap=time %s.o tad3.o relogio_%d.o -o programa_%d"
-                     % (os.path.splitext(dialogo)[0], segundo, segundo))
+    comandos = "g++ -std=c++17 -O0 -c -iquote %s -I %s/windows %s/%s %s/tad3.cpp" % (
+        aluno, conferidor, aluno, dialogo, aluno)
+    for segundo in RELOGIOS:  # the clock alone is built with the second: the student's code is not
+        comandos += (" && g++ -std=c++17 -O0 -c -DCONFERIR_SEGUNDO=%d %s/relogio.cpp -o relogio_%d.o"
+                     " && g++ -Wl,--wrap=time %s.o tad3.o relogio_%d.o -o programa_%d"
+                     % (segundo, conferidor, segundo, os.path.splitext(dialogo)[0], segundo,
+                        segundo))
     ok, texto = compilar(espaco, comandos, ["programa_%d" % s for s in RELOGIOS])
     if not ok:  # the list's cases stand; the dialogue's are one failure
         res.dialogo_compilou = False
