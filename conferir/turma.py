@@ -87,7 +87,11 @@ def _ordem(entrega):
 
 def _do_argumento(argumento, destino):
     base = os.path.basename(os.path.normpath(argumento)) or argumento
-    if os.path.isdir(argumento):  # the teacher's own argument: a link to it is followed
+    if os.path.islink(os.path.normpath(argumento)):
+        # A shell's * names a student's link as readily as a folder.
+        return [Entrega(_nome_limpo(base), argumento, "é um link simbólico: não foi seguido (dê "
+                        "o caminho da pasta ou do .zip de verdade)", argumento)]
+    if os.path.isdir(argumento):
         return _da_pasta(argumento, _nome_limpo(base), destino, 0, argumento)
     if not os.path.exists(argumento):
         return [Entrega(_nome_limpo(base), argumento, "não existe", argumento)]

@@ -259,7 +259,13 @@ def caso_links_no_disco(temporario):
     problemas = conferir_entregas(achadas, [("ana", "aviso: link"), ("bruno", "aviso: link"),
                                             ("carla", "sem tad3.h"), ("davi", "aviso: link"),
                                             ("eva", "// Eva")])
-    for e in achadas:
+    # As a shell's * gives them: the links are arguments of their own.
+    argumentos = sorted(os.path.join(turma_, n) for n in os.listdir(turma_))
+    achadas_uma_a_uma = turma.entregas(argumentos, os.path.join(temporario, "destino"))
+    problemas += conferir_entregas(achadas_uma_a_uma, [
+        ("ana", "aviso: link"), ("bruno", "aviso: link"), ("carla", "sem tad3.h"),
+        ("davi", "aviso: link"), ("eva", "// Eva")])
+    for e in achadas + achadas_uma_a_uma:
         if not e.aviso and os.path.realpath(e.pasta).startswith(os.path.realpath(privado)):
             problemas.append("%s: seguiu o link até %s" % (e.nome, e.pasta))
     return problemas
