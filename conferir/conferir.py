@@ -158,7 +158,8 @@ def executar(argv, tempo, canal=False):
     passar = ()
     if canal:
         leitura, escrita = os.pipe()
-        argv = ["sh", "-c", 'exec 3>&%d %d>&-; exec "$@"' % (escrita, escrita), "sh"] + argv
+        # bash, since dash takes no descriptor past 9 in a redirection.
+        argv = ["bash", "-c", 'exec 3>&%d %d>&-; exec "$@"' % (escrita, escrita), "bash"] + argv
         passar = (escrita,)
     try:
         p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
