@@ -15,7 +15,6 @@ told to run without it;
 where bubblewrap cannot start here, that case and the one on telling a
 program that waits for an answer from one that does not are all that run.
 """
-import concurrent.futures
 import importlib.util
 import os
 import re
@@ -163,23 +162,36 @@ def variantes_honestas(temporario):
         for antes, depois in nomes.items():
             os.rename(os.path.join(pastas[variante], antes), os.path.join(pastas[variante], depois))
     pastas["pasta_dentro"] = os.path.join(temporario, "pasta_dentro")
-    shutil.copytree(BASE, os.path.join(pastas["pasta_dentro"], "trabalho_final"))
+    shutil.copytree(BASE, os.path.join(pastas["pasta_dentro"], "pasta_dentro"))
     return list(pastas.values())
+
+
+def conferir_turma(referencia, relogio, pastas, temporario):
+    """The folders checked as one class: the exit status, what it printed,
+    and each folder's report by its name (the reports hold what one folder
+    checked alone prints)."""
+    relatorios = os.path.join(temporario, "relatorios")
+    status, saida = conferir(["--relatorios", relatorios, referencia, relogio] + pastas)
+    textos = {}
+    for nome in os.listdir(relatorios) if os.path.isdir(relatorios) else []:
+        with open(os.path.join(relatorios, nome)) as f:
+            textos[nome[:-len(".txt")]] = f.read()
+    return status, saida, textos
 
 
 def caso_corretas(referencia, relogio, temporario):
     pastas = [os.path.join(RAIZ, "tests", "alunos", n) for n in sorted(
         os.listdir(os.path.join(RAIZ, "tests", "alunos")))]
     pastas += [os.path.join(RAIZ, "tests", "outra_lista")] + variantes_honestas(temporario)
-    problemas = []
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as grupo:
-        saidas = list(grupo.map(lambda p: conferir([referencia, relogio, p]), pastas))
-    for pasta, (status, saida) in zip(pastas, saidas):
+    status, saida, textos = conferir_turma(referencia, relogio, pastas, temporario)
+    problemas = [] if status == 0 else ["status %d:\n%s" % (status, saida[-1500:])]
+    for pasta in pastas:
+        texto = textos.get(os.path.basename(pasta), "")
         com_dialogo = any(n.lower() in ("main3.cpp", "main.cpp")
                           for _, _, nomes in os.walk(pasta) for n in nomes)
-        if status != 0 or " 0 falharam" not in saida or (
-                com_dialogo and "ok     contagem 150" not in saida):
-            problemas.append("%s: status %d\n%s" % (pasta, status, saida[-1500:]))
+        if " 0 falharam" not in texto or "FALHOU" in texto or "REVISÃO" in texto or (
+                com_dialogo and "ok     contagem 150" not in texto):
+            problemas.append("%s:\n%s" % (pasta, texto[-1500:]))
     return problemas
 
 
@@ -188,13 +200,15 @@ def caso_falhas(referencia, relogio, temporario):
     for nome, arquivo, trecho, troca, _, _ in FALHAS:
         pastas.append(os.path.join(temporario, nome))
         plantar(pastas[-1], arquivo, trecho, troca)
-    problemas = []
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as grupo:
-        saidas = list(grupo.map(lambda p: conferir([referencia, relogio, p]), pastas))
-    for (status, saida), (nome, _, _, _, status_esperado, dito) in zip(saidas, FALHAS):
-        if status != status_esperado or dito not in saida:
-            problemas.append("%s: status %d (esperado %d), sem %r:\n%s"
-                             % (nome, status, status_esperado, dito, saida[-1200:]))
+    status, saida, textos = conferir_turma(referencia, relogio, pastas, temporario)
+    problemas = [] if status == 2 else ["status %d, esperado 2:\n%s" % (status, saida[-1500:])]
+    for nome, _, _, _, status_esperado, dito in FALHAS:
+        texto = textos.get(nome, "")
+        compilou = "não compilou" not in texto
+        if dito not in texto or compilou != (status_esperado == 1) or (
+                compilou and "FALHOU" not in texto):
+            problemas.append("%s: %s, sem %r:\n%s" % (
+                nome, "compilou" if compilou else "não compilou", dito, texto[-1200:]))
     return problemas
 
 
