@@ -794,11 +794,13 @@ def relato_da_pasta(res):
     saida = ["tad3: conferindo " + res.nome]
     if not res.compilou:
         return saida + res.linhas + _revisar(res)
+    dialogo_antes = None
     for nome, descricao, passou, linhas in res.casos:
-        if nome == res.casos[0][0]:
-            saida.append("  a lista (tad3.h e tad3.cpp), operação por operação:")
-        elif nome.startswith("dialogo_") and nome == "dialogo_" + DIALOGOS[0][0]:
-            saida.append("  o diálogo, resposta por resposta, ao lado do deste programa:")
+        dialogo = nome.startswith("dialogo_")
+        if dialogo != dialogo_antes:  # a title where the list's cases or the dialogue's begin
+            saida.append("  o diálogo, resposta por resposta, ao lado do deste programa:" if dialogo
+                         else "  a lista (tad3.h e tad3.cpp), operação por operação:")
+            dialogo_antes = dialogo
         saida.append("  %-6s %s" % ("ok" if passou else "FALHOU", descricao))
         saida += ["         " + linha for linha in linhas]
     saida += ["  " + linha for linha in res.linhas]
@@ -940,7 +942,7 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
                     dizer(linha)
                 for nome, (esperados, vindos, respostas) in res.transcricoes.items():
                     if "caso" in opcoes:
-                        for linha in lado_a_lado(esperados, vindos, respostas, contexto=3):
+                        for linha in lado_a_lado(esperados, vindos, respostas):
                             dizer(linha)
             if planilha:
                 planilha.gravar(res)
@@ -970,4 +972,8 @@ def conferir_tudo(caixa, opcoes, entradas, casos, referencia, relogio, destino):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    try:
+        sys.exit(main(sys.argv[1:]))
+    except BrokenPipeError:  # the reader of the report (head, less) stopped reading
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        sys.exit(1)

@@ -30,7 +30,6 @@ import csv
 import hashlib
 import io
 import os
-import pty  # noqa: F401  (os.openpty needs the pty support it brings)
 import secrets
 import shutil
 import socket
