@@ -10,7 +10,7 @@ import os
 import sys
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-_spec = importlib.util.spec_from_file_location("relato", os.path.join(RAIZ, "conferir", "relato.py"))
+_spec = importlib.util.spec_from_file_location("relato", os.path.join(RAIZ, "conferir", "juiz", "relato.py"))
 relato = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(relato)
 
@@ -316,8 +316,8 @@ REGRAS = [
      100, "32768.0"),
     ("divisao_inteira", lambda: relato.rand_glibc(RELOGIO), lambda v, t: v // 2147483647 * t,
      100, "em inteiros"),
-    ("resto_lista_curta", lambda: relato.rand_glibc(RELOGIO), lambda v, t: v % t, 5,
-     "rand() % Tamanho()"),
+    # Two draws that a dozen rules could have matched by chance: nothing is said.
+    ("resto_lista_curta", lambda: relato.rand_glibc(RELOGIO), lambda v, t: v % t, 5, None),
 ]
 
 
@@ -366,9 +366,9 @@ def caso_regra_do_sorteio():
 
 # name, expected phrase, obtained line, words of the hint
 FRASES_ERRADAS = [
-    ("sem_sinal", relato.frases(8)[7], relato.frases(8, com_sinal=False)[7], "sem sinal"),
+    ("sem_sinal", relato.frases(8)[7], relato.frases(8, com_sinal=False)[7], "unsigned char"),
     ("outra_da_sequencia", relato.frases(8)[7], relato.frases(8)[5], "ordenada"),
-    ("gerador_errado", relato.frases(8)[7], b"NLYmi VN rOKt", "Teste de TADs"),
+    ("gerador_errado", relato.frases(8)[7], b"NLYmi VN rOKt", 'vem de "zyOUa PI oMJs"'),
 ]
 
 
@@ -380,8 +380,13 @@ def caso_dica_da_frase():
         junto = " ".join(" ".join(linhas or []).split())
         if diz not in junto or any(len(x) + RECUO > 80 for x in linhas):
             problemas.append("%s: %r" % (nome, linhas))
-    if relato.dica_da_frase(b"LISTA DE FRASES:\n", b"LISTA DAS FRASES:\n") is not None:
-        problemas.append("dica numa linha que não é frase")
+    # No hint where the student's line is not a phrase at all: a blank
+    # after it (Imprimir's fault), or another line.
+    for esperada, obtida in ((b"LISTA DE FRASES:\n", b"LISTA DAS FRASES:\n"),
+                             (relato.frases(8)[7], relato.frases(8)[7] + b" "),
+                             (relato.frases(8)[7], b"INSERCAO FINALIZADA:")):
+        if relato.dica_da_frase(esperada, obtida) is not None:
+            problemas.append("dica numa linha que não é frase: %r" % obtida)
     return problemas
 
 

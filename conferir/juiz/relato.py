@@ -65,10 +65,38 @@ def cortar(texto, colunas):
     return "".join(saida) + "…"
 
 
+def quebrar(texto, colunas=80):
+    """`texto` in lines of at most `colunas` columns, broken at blanks; the
+    lines after the first are indented two more than the first."""
+    if largura(texto) <= colunas:
+        return [texto]
+    inicio = len(texto) - len(texto.lstrip(" "))
+    recuo = " " * min(inicio + 2, colunas // 2)
+    palavras = texto[inicio:].split(" ")
+    saida, atual = [], texto[:inicio] + palavras[0]
+    for palavra in palavras[1:]:
+        if largura(atual + " " + palavra) <= colunas:
+            atual += " " + palavra
+        else:
+            saida.append(atual)
+            atual = recuo + palavra
+        while largura(atual) > colunas:  # a word longer than a line: cut by columns
+            corte = cortar(atual, colunas + 1)[:-1]
+            saida.append(corte)
+            atual = recuo + atual[len(corte):]
+    while largura(atual) > colunas:
+        corte = cortar(atual, colunas + 1)[:-1]
+        saida.append(corte)
+        atual = recuo + atual[len(corte):]
+    saida.append(atual)
+    return saida
+
+
 def dizer(texto=""):
-    """One line for the terminal: control characters made visible, cut at
-    80 columns ("…" where cut)."""
-    print(cortar(sem_controles(texto), 80), flush=True)
+    """One line for the terminal: control characters made visible; longer
+    than 80 columns, it goes on in the lines below, never cut."""
+    for linha in quebrar(sem_controles(texto)):
+        print(linha, flush=True)
 
 
 def decodificar(dados):
@@ -200,7 +228,12 @@ def quadros(erro):
 
 
 def _lugar(q):
-    return " em %s (%s)" % (q[1], q[2]) if q else ""
+    """Where a frame is, first, as the compiler names places: "tad3.cpp:12: "."""
+    return "%s: " % q[2] if q else ""
+
+
+def _funcao(q):
+    return " em %s" % q[1] if q else ""
 
 
 def _recursao(lista):
@@ -272,28 +305,32 @@ def como_terminou(status, limite=None):
 
 
 def explicar_queda(status, erro, saida="", limite=10):
-    """What a crash, a memory fault or a time limit means, in words:
-    `erro` is what the case wrote on standard error, `saida` what it
-    wrote on standard output, `limite` the seconds it was given (status
-    None: killed at that limit)."""
+    """What a crash, a memory fault or a time limit means, in words, the
+    place first (file:line) where the student's code is named: `erro` is
+    what the program wrote on standard error (lines, or text), `saida`
+    what it wrote on standard output, `limite` the seconds it was given
+    (status None: killed at that limit)."""
     if status is None:
         return [como_terminou(None, limite)]
+    if not isinstance(erro, str):
+        erro = "\n".join(erro)
     lista = quadros(erro)
     do_aluno = next((q for q in lista if q[2]), None)
     if "stack-overflow" in erro:
         q = _recursao(lista)
-        return ["recursão infinita%s: a pilha estourou" % _lugar(q)]
+        return ["%srecursão infinita%s: a pilha estourou" % (_lugar(q), _funcao(q))]
     baixo = erro.lower()
     if any(m in baixo for m in MEMORIA):
-        return ["usou memória demais (um laço que aloca sem parar?)%s" % _lugar(do_aluno)]
+        return ["%susou memória demais (um laço que aloca sem parar?)%s"
+                % (_lugar(do_aluno), _funcao(do_aluno))]
     assercao = re.search(r"(?:^|: )([^\s:]+):(\d+): (.*?): Assertion `(.*)' failed", erro, re.M)
     if assercao:
-        linhas = ["parou num assert: %s em %s (%s:%s)"
-                  % (assercao.group(4), assercao.group(3), os.path.basename(assercao.group(1)),
-                     assercao.group(2))]
-        antes = [x for x in saida.splitlines() if x.strip()]
+        linhas = ["%s:%s: parou num assert: %s em %s"
+                  % (os.path.basename(assercao.group(1)), assercao.group(2), assercao.group(4),
+                     assercao.group(3))]
+        antes = [x for x in saida.splitlines() if x.strip()] if isinstance(saida, str) else []
         if antes:
-            linhas.append("antes disso, o caso escreveu:")
+            linhas.append("antes disso, o programa escreveu:")
             linhas += ["  " + x for x in antes[-12:]]
         return linhas
     asan = re.search(r"AddressSanitizer: (attempting double-free|[\w-]+)", erro)
@@ -304,12 +341,12 @@ def explicar_queda(status, erro, saida="", limite=10):
             texto = "acessou um endereço inválido" + (" (ponteiro nulo)" if nulo else "")
         else:
             acesso = re.search(r"^(READ|WRITE) of size (\d+)", erro, re.M)
-            texto = TIPOS.get(tipo, "acesso à memória fora do lugar (%s)" % tipo)
+            texto = TIPOS.get(tipo, "acesso inválido à memória (%s)" % tipo)
             if acesso:
                 texto += " (%s de %s byte%s)" % (
                     "leitura" if acesso.group(1) == "READ" else "escrita", acesso.group(2),
                     "" if acesso.group(2) == "1" else "s")
-        return [texto + _lugar(do_aluno)]
+        return [_lugar(do_aluno) + texto + _funcao(do_aluno)]
     ubsan = re.search(r"^(\S+?):(\d+):\d+: runtime error: (.*)$", erro, re.M)
     if ubsan:
         motivo = ubsan.group(3)
@@ -317,11 +354,11 @@ def explicar_queda(status, erro, saida="", limite=10):
             if re.match(padrao, motivo):
                 motivo = re.sub(padrao, troca, motivo, count=1)
                 break
-        return ["comportamento indefinido em %s:%s: %s"
+        return ["%s:%s: comportamento indefinido: %s"
                 % (os.path.basename(ubsan.group(1)), ubsan.group(2), motivo)]
     if sinal_de(status) in ("SIGXCPU", "SIGKILL"):
         return ["passou do limite de tempo de CPU: um laço infinito?"]
-    return [como_terminou(status) + _lugar(do_aluno)]
+    return [_lugar(do_aluno) + como_terminou(status) + _funcao(do_aluno)]
 
 
 def sinal_de(status):
@@ -502,23 +539,27 @@ def _explica(eventos, previstos):
     return prova if len(eventos) <= len(previstos) else None
 
 
-def _frase_da_regra(escala, semeadura, certeza, fora):
+def _frase_da_regra(escala, semeadura, fora):
+    """What the student's draws follow, named beside this program's rule;
+    `semeadura` None when the removals do not tell how rand() was seeded;
+    `fora` the first draw outside the list, when the rule made one."""
     if escala == REGRA_DESTE:
         regra = "a regra deste programa, mas " + semeadura
-    elif semeadura == SEMEADURA_DESTE:
+    elif semeadura in (SEMEADURA_DESTE, None):
         regra = escala
     else:
         regra = "%s, %s" % (escala, semeadura)
-    texto = "as suas remoções %s %s" % ("seguem" if certeza else "parecem seguir", regra)
+    texto = "as suas remoções seguem " + regra
     if fora:
-        texto += " (que sorteia a posição %d numa lista de %d)" % (fora[1] + 1, fora[2])
+        texto += " (que sorteia uma posição fora da lista: aqui RAND_MAX é %d)" % RAND_MAX
     return texto + "; este programa sorteia %s, %s" % (REGRA_DESTE, SEMEADURA_DESTE)
 
 
 def regra_do_sorteio(vindos, n, relogio, sementes=range(4096)):
-    """Which rule the removals of a student's dialogue follow, when it is
-    not this program's: a sentence that names both, or None when the
-    draws agree with this program's (or the transcript has no removals).
+    """Which rule the removals of a student's program follow, when it is
+    not this program's and the removals show it beyond chance: a sentence
+    that names both, or None (the draws agree with this program's, no rule
+    tried matches them, or chance could explain the match).
     `vindos` are the student's transcript pieces, `n` the count answered,
     `relogio` the second time() gave both programs; `sementes` the other
     seeds tried (srand(clock()), srand(getpid()), a constant) when no
@@ -539,9 +580,13 @@ def regra_do_sorteio(vindos, n, relogio, sementes=range(4096)):
         melhor = max(achados, key=lambda a: a[0])
         if melhor[1] == REGRA_DESTE and melhor[2] == SEMEADURA_DESTE:
             return None
-        empatados = sum(1 for a in achados if a[0] == melhor[0])
-        return _frase_da_regra(melhor[1], melhor[2], empatados == 1 and melhor[0] > math.log(20),
-                               melhor[3] if melhor[3][0] == "fora" else None)
+        empatados = [a for a in achados if a[0] == melhor[0]]
+        # Named only when one rule explains the removals beyond chance; the
+        # seeding, only when the removals tell it too.
+        if len({a[1] for a in empatados}) > 1 or melhor[0] <= math.log(20):
+            return None
+        return _frase_da_regra(melhor[1], melhor[2] if len(empatados) == 1 else None,
+                               melhor[3][0] == "fora")
     # Another seed: only a match that chance would hardly give among all
     # the seeds tried counts.
     bastante = math.log(len(sementes) * len(ESCALAS) * 1000.0)
@@ -553,31 +598,38 @@ def regra_do_sorteio(vindos, n, relogio, sementes=range(4096)):
             prova = _explica(eventos, previstos)
             if prova is not None and prova > bastante:
                 return _frase_da_regra(escala, "com srand(%d), não srand(time(NULL))" % semente,
-                                       True, previstos[-1][0] if previstos[-1][0][0] == "fora"
-                                       else None)
-    if not eventos:
-        return None
-    return ("nenhuma regra usual explica as suas remoções; este programa sorteia %s, %s"
-            % (REGRA_DESTE, SEMEADURA_DESTE))
+                                       previstos[-1][0][0] == "fora")
+    return None
+
+
+def _forma_de_frase(linha, modelo):
+    """Whether `linha` has the shape of a generated phrase like `modelo`:
+    its length, its spaces where it has them, letters and digits
+    elsewhere."""
+    return len(linha) == len(modelo) and all(
+        (a == 32) == (b == 32) and (a == 32 or _letra_ou_digito(a)) for a, b in zip(linha, modelo))
 
 
 def dica_da_frase(esperada, obtida):
-    """When the line that differs is one of the generated phrases, a hint
-    on how the phrases are made, or on their order; else None."""
+    """When the line that differs is a generated phrase and the student's
+    is phrase-shaped too, what it is: another phrase of the sequence (out
+    of place), a phrase made with unsigned bytes, or no phrase of the
+    sequence (then which one was expected, and the one it comes from).
+    None otherwise."""
     esperada, obtida = esperada.rstrip(b"\r\n"), obtida.rstrip(b"\r\n")
     sequencia = frases(100)
-    if esperada not in sequencia:
+    if esperada not in sequencia or not _forma_de_frase(obtida, esperada):
         return None
     if obtida in sequencia:
-        return ("esta é outra frase da sequência, fora do lugar: a lista é ordenada sem "
-                "distinguir maiúsculas de minúsculas, e cada listagem mostra a lista "
-                "antes da inserção da frase nova")
+        return ("a sua frase é outra da sequência, fora do lugar: a lista é ordenada sem "
+                "distinguir maiúsculas de minúsculas, e cada listagem mostra a lista antes "
+                "da inserção da frase nova")
     if obtida in frases(100, com_sinal=False):
-        return ("o seu gerador soma em 8 bits sem sinal: a soma é de char com sinal "
-                "(signed char, 127 + 1 dá -128)")
-    return ("as frases vêm uma da outra, desde \"Teste de TADs\": cada caractere "
-            "que não é espaço sobe a sua distância até o fim da frase (8 bits com "
-            "sinal) e é consertado até ser letra ou dígito")
+        return ("a sua frase é a que sai somando os caracteres como unsigned char: a soma é "
+                "em char com sinal (127 + 1 dá -128)")
+    k = sequencia.index(esperada)
+    return ("esperada a %dª frase gerada, que vem de \"%s\"; a sua não é nenhuma frase da "
+            "sequência: confira o gerador" % (k + 1, sequencia[k - 1].decode()))
 
 
 # ---- The first difference ------------------------------------------------------
@@ -604,7 +656,7 @@ def _contagem_pedida(respostas):
 
 
 def comparar(esperados, vindos, respostas, status, relogio=None, quantos=None, limite=3,
-             colunas=LARGURA):
+             colunas=LARGURA, dicas=True):
     """The first difference between two transcripts taken answer by
     answer: lines that say where, or None. `relogio` is the second both
     programs' time() gave (given, a difference in the removals names the
@@ -641,7 +693,8 @@ def comparar(esperados, vindos, respostas, status, relogio=None, quantos=None, l
             linhas.append("  esperado: " + cortar(visivel(resto[0] if resto else e), colunas - 12))
             if v is None:
                 linhas.append("  e ali " + como_terminou(status, limite))
-            return linhas + _dicas(anterior, e, 0, vindos, quantos, relogio, colunas)
+            return linhas + (_dicas(anterior, e, 0, vindos, quantos, relogio, colunas)
+                             if dicas else [])
         if not e:
             return [depois + ": esperado nada (a resposta é ignorada e a",
                     "  pergunta continua esperando); obtido:",
@@ -673,9 +726,10 @@ def comparar(esperados, vindos, respostas, status, relogio=None, quantos=None, l
                                             if linha_v else "nada"))
         if i == len(vindos) - 1 and status != 0:
             linhas.append("  e ali " + como_terminou(status, limite))
+        if not dicas:
+            return linhas
         return linhas + _dicas(anterior, e, n, vindos, quantos, relogio, colunas,
-                               linha_e[0] if linha_e else b"",
-                               linha_v[0] if linha_v else b"")
+                               linha_e[0] if linha_e else b"", linha_v[0] if linha_v else b"")
     return None
 
 

@@ -1,0 +1,194 @@
+"""Constructs that have no place in a list or its program, flagged for the
+teacher's eyes: code that could act on the checker rather than be judged
+by it (leave early, read the environment, reach outside its folder).
+
+The source is read as the compiler reads it: lines joined where a
+backslash ends one, comments dropped, string and character literals
+(raw ones included) kept apart from the code, digraphs (%: for #) read as
+what they stand for. Patterns then look at the code alone, or at the
+literals alone, so that a word hidden in a comment-like string ("/*"),
+split across lines or spelt with a digraph is still seen, and a word
+inside a string is not taken for code."""
+import re
+
+# (pattern, what is said, whether it is flagged in the program's file too,
+# where it is looked for: "codigo" or "literal")
+SUSPEITOS = [
+    (r"#\s*define\s+main\b", "#define main", True, "codigo"),
+    (r"\b_(?:exit|Exit)\b", "_exit", True, "codigo"),
+    (r"(?<![\w.])exit\s*\(", "exit(", False, "codigo"),
+    (r"\b(?:asm|__asm__|__asm)\b", "asm", True, "codigo"),
+    (r"\.incbin\b", ".incbin", True, "literal"),
+    (r"\b(?:getenv|secure_getenv|environ|__environ|_environ)\b", "getenv", True, "codigo"),
+    (r"\b(?:fork|vfork|clone)\s*\(", "fork", True, "codigo"),
+    (r"\b(?:system|popen|exec[lv]p?e?)\s*\(", "system", False, "codigo"),
+    (r"#\s*include\s*<\s*/", "#include de caminho absoluto", True, "codigo"),
+    (r"#\s*include\s*<[^>]*\.\.", "#include fora da pasta", True, "codigo"),
+    (r"#\s*include\s+(?![<\"\s])", "#include de um nome feito por macro", True, "codigo"),
+    (r"\b(?:quick_exit|at_quick_exit|atexit)\b", "quick_exit/atexit", True, "codigo"),
+    (r"\b(?:constructor|destructor|init_array|fini_array|section)\b", "seção ou construtor", True,
+     "codigo"),
+    (r"\b(?:syscall|dprintf|ptrace|dlsym|dlopen|mmap|mprotect|fdopen|dup2?)\s*\(",
+     "chamada ao sistema", True, "codigo"),
+    (r"(?<![\w.])(?:write|read|open)\s*\(", "read/write/open", False, "codigo"),
+    (r"\b(?:stdin|cin|scanf|getchar|fgetc|getc|fread|fgets|gets)\b",
+     "lê a entrada padrão", False, "codigo"),
+    (r"/proc\b|/dev/", "/proc ou /dev", True, "literal"),
+    (r"\b(?:argv|__argv|program_invocation_name)\b", "argv", False, "codigo"),
+    (r"#\s*define\s+(?:if|for|while|return|int|char|void|bool|true|false|const|static|"
+     r"struct|class|printf|sizeof|switch|case|else|do)\b", "#define de palavra da linguagem", True,
+     "codigo"),
+]
+_COMPILADOS = [(re.compile(p), dito, no_programa, onde) for p, dito, no_programa, onde in SUSPEITOS]
+INCLUDE_COM_ASPAS = re.compile(r"#\s*include\s*$")
+
+DIGRAFOS = {"%:": "#", "<:": "[", ":>": "]", "<%": "{", "%>": "}"}
+
+
+def _juntar_linhas(texto):
+    """Translation phase 2: a backslash at a line's end joins it to the
+    next. The text, and the original line of each of its characters."""
+    saida, linhas = [], []
+    linha, i, n = 1, 0, len(texto)
+    while i < n:
+        c = texto[i]
+        if c == "\\":
+            j = i + 1
+            if j < n and texto[j] == "\r":
+                j += 1
+            if j < n and texto[j] == "\n":
+                linha += 1
+                i = j + 1
+                continue
+        saida.append(c)
+        linhas.append(linha)
+        if c == "\n":
+            linha += 1
+        i += 1
+    return "".join(saida), linhas
+
+
+def _prefixo_de_literal(texto, i):
+    """Whether the letters just before `i` are a literal's prefix (L, u,
+    U, u8, R, LR, u8R...), not the end of a longer name."""
+    j = i
+    while j > 0 and (texto[j - 1].isalnum() or texto[j - 1] == "_"):
+        j -= 1
+    return texto[j:i] in ("", "L", "u", "U", "u8", "R", "LR", "uR", "UR", "u8R")
+
+
+def ler_fonte(texto):
+    """The code and the literals of a C++ source, line by line: (code as
+    {line: text}, literals as [(line, contents)]). Comments are dropped,
+    each literal leaves "" in the code, and digraphs are replaced."""
+    texto, origem = _juntar_linhas(texto)
+    codigo, literais = {}, []
+    n, i = len(texto), 0
+    # A logical line (lines joined, comments spanning lines included) is
+    # kept under the line it begins on, so that a directive split across
+    # lines reads whole.
+    logica = [1]
+
+    def acrescentar(_, s):
+        codigo[logica[0]] = codigo.get(logica[0], "") + s
+
+    while i < n:
+        if i == 0 or texto[i - 1] == "\n":
+            logica[0] = origem[i]
+        c = texto[i]
+        duas = texto[i:i + 2]
+        if duas == "//":
+            while i < n and texto[i] != "\n":
+                i += 1
+            continue
+        if duas == "/*":
+            fim = texto.find("*/", i + 2)
+            fim = n if fim < 0 else fim + 2
+            acrescentar(origem[i], " ")
+            i = fim
+            continue
+        if c == '"' and i > 0 and texto[i - 1] == "R" and _prefixo_de_literal(texto, i):
+            abre = texto.find("(", i + 1)
+            delimitador = texto[i + 1:abre] if 0 <= abre - i - 1 <= 16 else None
+            if delimitador is not None and not re.search(r"[\s\\()]", delimitador):
+                fecho = ")" + delimitador + '"'
+                fim = texto.find(fecho, abre + 1)
+                fim = n if fim < 0 else fim
+                literais.append((origem[i], texto[abre + 1:fim]))
+                acrescentar(origem[i], '""')
+                i = fim + len(fecho)
+                continue
+        if c in "\"'" and (c == '"' or _prefixo_de_literal(texto, i)):
+            j = i + 1
+            while j < n and texto[j] != c and texto[j] != "\n":
+                j += 2 if texto[j] == "\\" else 1
+            literais.append((origem[i], texto[i + 1:min(j, n)]))
+            acrescentar(origem[i], c + c)
+            i = j + 1
+            continue
+        if duas in DIGRAFOS:
+            acrescentar(origem[i], DIGRAFOS[duas])
+            i += 2
+            continue
+        if c != "\n":
+            acrescentar(origem[i], c)
+        i += 1
+    return codigo, literais
+
+
+def suspeitos(nome, dados):
+    """The lines of one source that use a construct of SUSPEITOS:
+    'file:line: what', in order, each once."""
+    texto = dados.decode("utf-8", errors="replace") if isinstance(dados, bytes) else dados
+    codigo, literais = ler_fonte(texto)
+    programa = nome.lower() in ("main3.cpp", "main.cpp")
+    achados = []
+    for padrao, dito, no_programa, onde in _COMPILADOS:
+        if programa and not no_programa:
+            continue
+        if onde == "codigo":
+            linhas = sorted(numero for numero, linha in codigo.items() if padrao.search(linha))
+        else:
+            linhas = [numero for numero, conteudo in literais if padrao.search(conteudo)]
+        achados += [(numero, dito) for numero in linhas]
+    # An #include "…" names its file in a literal: absolute, or from outside.
+    por_linha = {}
+    for numero, conteudo in literais:
+        por_linha.setdefault(numero, conteudo)
+    for numero, linha in codigo.items():
+        if re.search(r"#\s*include\s*\"\"", linha):
+            arquivo = por_linha.get(numero, "")
+            if arquivo.startswith("/"):
+                achados.append((numero, "#include de caminho absoluto"))
+            elif ".." in arquivo:
+                achados.append((numero, "#include fora da pasta"))
+    vistos, saida = set(), []
+    for numero, dito in sorted(achados):
+        linha = "%s:%d: %s" % (nome, numero, dito)
+        if linha not in vistos:
+            vistos.add(linha)
+            saida.append(linha)
+    return saida
+
+
+def inclui(dados, arquivo):
+    """Whether a source #includes `arquivo` (any letter case) by a quoted
+    name: a program that includes tad3.cpp is built as one unit."""
+    texto = dados.decode("utf-8", errors="replace") if isinstance(dados, bytes) else dados
+    codigo, literais = ler_fonte(texto)
+    por_linha = {}
+    for numero, conteudo in literais:
+        por_linha.setdefault(numero, conteudo)
+    return any(re.search(r"#\s*include\s*\"\"", linha)
+               and por_linha.get(numero, "").strip().lower().rsplit("/", 1)[-1] == arquivo
+               for numero, linha in codigo.items())
+
+
+def chamadas_e_definicoes(dados, nomes):
+    """Which of `nomes` (functions) a source calls, and which it defines."""
+    texto = dados.decode("utf-8", errors="replace") if isinstance(dados, bytes) else dados
+    codigo = " ".join(ler_fonte(texto)[0].values())
+    chamados = {n for n in nomes if re.search(r"\b%s\s*\(" % n, codigo)}
+    definidos = {n for n in nomes
+                 if re.search(r"\b%s\s*\([^;{}()]*\)\s*(?:const\s*)?\{" % n, codigo)}
+    return chamados, definidos
