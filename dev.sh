@@ -83,32 +83,20 @@ falharam() {
   cut -d: -f2- "build/$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true
 }
 
-# What the first failed list test said, from ctest's log of the run. A
-# case of the checker's table (conferencia_test.cpp) comes first: its
-# report is in Portuguese and names the operation at fault; it is shown
-# whole, as it keeps within 80 columns. Any other test shows its output
-# from GoogleTest's first failure on (all of it for a crash).
+# What the first failed list test said, from ctest's log of the run:
+# GoogleTest's output from its first failure on (all of it for a crash),
+# or the whole of listas_corretas', which is the checker's report of the
+# lists that differ from this program's.
 primeira_falha() {
   local preset=$1 nome
-  nome=$(falharam "$preset" |
-    awk '/^Casos\/Conferencia\./ && caso == "" { caso = $0 } NR == 1 { primeiro = $0 }
-         END { print caso != "" ? caso : primeiro }')
+  nome=$(falharam "$preset" | head -n 1)
   [[ -n $nome ]] || return 0
-  dizer "o primeiro que falhou: ${nome#Casos/}"
-  if [[ $nome == Casos/Conferencia.* ]]; then
-    dizer "o que ./dev.sh conferir diria desta lista no caso ${nome##*/}:"
-  fi
+  dizer "o primeiro que falhou: ${nome#*/}"
   awk -v teste="Testing: $nome" '
     index($0, teste) && substr($0, length($0) - length(teste) + 1) == teste { dele = 1; next }
     dele && /^<end of output>/ { exit }
-    dele && teste ~ /Conferencia\./ {
-      if (/^\[ RUN/) { mostrar = 1; next }
-      if (/: Failure$/ || /^\[  FAILED/ || n == 24) exit
-      if (mostrar && NF) { print; n++ }
-      next
-    }
-    dele && /Failure|\[ RUN/ { mostrar = 1 }
-    dele && mostrar && NF { print substr($0, 1, 80); if (++n == 12) exit }' \
+    dele && /Failure|\[ RUN|^FALHOU/ { mostrar = 1 }
+    dele && mostrar && NF { print substr($0, 1, 80); if (++n == 24) exit }' \
     "build/$preset/Testing/Temporary/LastTest.log" >&2 || true
 }
 

@@ -329,40 +329,26 @@ def linhas_do_compilador(texto):
 # ---- The list ------------------------------------------------------------------
 
 def conferir_lista(espaco, rodada, casos, orcamento):
-    """Each case's Veredito: the driver runs the script of `casos`; where
-    it stops inside a case (a crash, a hang, an exit), that case fails
-    with what stopped it and the driver starts again at the next."""
-    nossos = rodada.nossos()
-    vereditos, primeiro = [], 0
+    """Each case's Veredito, the driver run in the sandbox within the
+    folder's budget."""
     programa = [espaco.caminho("programas") + "/motor"]
-    while primeiro < len(casos):
+
+    def rodar(primeiro):
         if orcamento.esgotado():
-            motivo = "não rodou: o tempo desta pasta (%d s) acabou" % ORCAMENTO_DA_PASTA
-            vereditos += [lista.Veredito(c, False, [motivo]) for c in casos[primeiro:]]
-            break
+            return None
         e = caixa.executar(espaco.comando(programa, 30), orcamento.limite(LIMITE_DO_MOTOR),
                            roteiro.roteiro(casos, primeiro), GUARDAR_DO_MOTOR, PARADO)
-        pos = 0
-        for k in range(primeiro, len(casos)):
-            veredito, pos, passo = lista.julgar_caso(casos[k], nossos, e.saida, pos)
-            if veredito is None:  # the driver stopped inside this case
-                chamada = casos[k].passos[passo]
-                if e.tempo_esgotado:
-                    queda = ["não terminou: um laço infinito (ou uma recursão sem fim)?"]
-                else:
-                    queda = relato.explicar_queda(e.status, linhas(e.erro))
-                vereditos.append(lista.Veredito(casos[k], False, [lista.chamada(chamada)] + queda))
-                primeiro = k + 1
-                break
-            vereditos.append(veredito)
-            if not veredito.passou and k + 1 < len(casos):
-                pos = e.saida.find(nossos[casos[k + 1].passos[0].numero].bruto, pos)
-                if pos < 0:
-                    primeiro = k + 1
-                    break
-        else:
-            primeiro = len(casos)
-    return vereditos
+        return e.saida, e
+
+    def queda(execucao):
+        if execucao is None:
+            return ["não rodou: o tempo desta pasta (%d s) acabou" % ORCAMENTO_DA_PASTA]
+        e = execucao[1]
+        if e.tempo_esgotado:
+            return ["não terminou: um laço infinito (ou uma recursão sem fim)?"]
+        return relato.explicar_queda(e.status, linhas(e.erro))
+
+    return lista.julgar_tudo(casos, rodada.nossos(), rodar, queda)
 
 
 # ---- The program ---------------------------------------------------------------

@@ -323,3 +323,36 @@ def ler_nossos(casos, fluxo):
                                    % (passo.numero, passo.linha[:30]))
             nossos[passo.numero] = registro
     return nossos
+
+
+def julgar_tudo(casos, nossos, rodar, queda):
+    """Each case's Veredito. `rodar(primeiro)` runs the driver on the
+    script from case `primeiro` on and answers (what it wrote, and what
+    else it did, for `queda`); where the driver stops inside a case (a
+    crash, a hang, an exit), that case fails with the lines
+    `queda(what it did)` gives and the driver starts again at the next.
+    `rodar` answers None when no more runs may start (time is up): the
+    rest fail with the line that says so, `queda(None)`."""
+    vereditos, primeiro = [], 0
+    while primeiro < len(casos):
+        execucao = rodar(primeiro)
+        if execucao is None:
+            vereditos += [Veredito(c, False, queda(None)) for c in casos[primeiro:]]
+            break
+        fluxo, pos = execucao[0], 0
+        for k in range(primeiro, len(casos)):
+            veredito, pos, passo = julgar_caso(casos[k], nossos, fluxo, pos)
+            if veredito is None:  # the driver stopped inside this case
+                vereditos.append(Veredito(casos[k], False, [chamada(casos[k].passos[passo])] +
+                                          queda(execucao)))
+                primeiro = k + 1
+                break
+            vereditos.append(veredito)
+            if not veredito.passou and k + 1 < len(casos):
+                pos = fluxo.find(nossos[casos[k + 1].passos[0].numero].bruto, pos)
+                if pos < 0:
+                    primeiro = k + 1
+                    break
+        else:
+            primeiro = len(casos)
+    return vereditos
