@@ -60,7 +60,7 @@ SANITIZADORES = ["-fsanitize=address,undefined", "-fno-sanitize-recover=undefine
 LIMITE_DE_ARQUIVO = 1 << 20  # bytes of one source file copied from a student's folder
 ORCAMENTO_DA_PASTA = 60  # seconds for all of a folder's runs, its builds aside
 LIMITE_DO_MOTOR = 20  # seconds for one run of the list's driver
-PARADO = 2  # seconds of CPU an operation of the list may take: past it, it never ends
+PARADO = 1  # seconds of CPU an operation of the list may take: past it, it never ends
 GUARDAR_DO_MOTOR = 8 << 20  # bytes kept of what the driver writes
 LIMITE_DO_PASSO = 3  # seconds for a program to wait for its next answer, or end
 LIMITE_DO_PROGRAMA = 30  # seconds for one run of the program
@@ -336,13 +336,14 @@ def conferir_lista(espaco, rodada, casos, orcamento):
     def rodar(primeiro):
         if orcamento.esgotado():
             return None
-        e = caixa.executar(espaco.comando(programa, 30), orcamento.limite(LIMITE_DO_MOTOR),
+        e = caixa.executar(espaco.comando(programa, 30),
+                           orcamento.limite(LIMITE_DO_MOTOR * caixa.carga()),
                            roteiro.roteiro(casos, primeiro), GUARDAR_DO_MOTOR, PARADO)
         return e.saida, e
 
     def queda(execucao):
         if execucao is None:
-            return ["não rodou: o tempo desta pasta (%d s) acabou" % ORCAMENTO_DA_PASTA]
+            return ["não rodou: o tempo desta pasta (%d s) acabou" % round(orcamento.segundos)]
         e = execucao[1]
         if e.tempo_esgotado:
             return ["não terminou: um laço infinito (ou uma recursão sem fim)?"]
@@ -375,7 +376,7 @@ def conferir_programa(espaco, res, rodada, fontes, programa, dialogos, orcamento
                               1 << 30)
         nosso = rodada.dialogos(nome)
         seu = caixa.dialogar(argv, respostas, LIMITE_DO_PASSO,
-                             orcamento.limite(LIMITE_DO_PROGRAMA))
+                             orcamento.limite(LIMITE_DO_PROGRAMA * caixa.carga()))
         res.transcricoes[principal.PREFIXO + nome] = (nosso[0], seu[0], respostas)
         linhas_ = principal.julgar(nome, nosso, seu, LIMITE_DO_PASSO,
                                    dicas=not operacoes_que_falharam(res))

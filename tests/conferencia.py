@@ -1,23 +1,31 @@
 #!/usr/bin/env python3
-"""The checker (conferir/conferir.py) on lists and dialogues of our own.
+"""The checker (conferir/conferir.py) on lists and programs of our own.
 
 Usage: conferencia.py REFERENCE CLOCK_SHIM
 
-Correct lists written in several styles (tests/alunos/*, tests/outra_lista
-and this program's own src/) must pass. Each planted fault is one change
-to a copy of tests/alunos/classe: the checker must fail it with status 1
-(2 when it does not compile) and say what the table expects (the
-operation at fault, or the compiler's line). A student's code that
-writes into the home folder, /tmp or /var/tmp, or opens a connection,
-must leave nothing behind, reach nobody and be flagged for review.
-Without a working sandbox (bubblewrap), the checker must refuse unless
-told to run without it;
-where bubblewrap cannot start here, that case and the one on telling a
-program that waits for an answer from one that does not are all that run.
+Correct work written in several styles (tests/alunos/*, tests/outra_lista,
+this program's own list, and copies as students hand them in) must pass
+every case. Each planted fault is one change to a copy of
+tests/alunos/classe; all of them are checked as one class, and each must
+fail exactly the cases of what it breaks (FALHAS says which), so that its
+grade falls by that and no more, and its report must name what the
+student's code did. A folder whose compiler line is a million characters
+long, beside an honest folder, must leave both rows. A class interrupted
+(SIGINT) stops at once, keeps the rows done and says so. A student's code
+that writes into the home folder, /tmp or /var/tmp, or opens a
+connection, must leave nothing behind, reach nobody and be flagged for
+review. Without a working sandbox (bubblewrap), the checker refuses
+unless told to run without it; where bubblewrap cannot start here, that
+case and the one on telling a program that waits for an answer from one
+that does not are all that run.
+
+The cases' random part is drawn anew each run; a failure prints the
+seed (--semente) that reproduces it.
 """
-import importlib.util
+import csv
 import os
 import re
+import secrets
 import shutil
 import signal
 import socket
@@ -30,69 +38,307 @@ import time
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONFERIR = os.path.join(RAIZ, "conferir", "conferir.py")
 BASE = os.path.join(RAIZ, "tests", "alunos", "classe")
+sys.path.insert(0, os.path.join(RAIZ, "conferir", "caixa"))
+import caixa  # noqa: E402
 
-# name, file, text to replace, replacement, status, what the report must say
+SEMENTE = str(secrets.randbits(48))
+# A hang of the checker: far past what its own bounds allow a class of this
+# size (a minute's budget and two builds of two minutes a folder, four
+# workers), which only a checker that stopped bounding its children reaches.
+LIMITE = 1800
+
+# A correct list as the student may have it: ok; the cases a fault fails.
+LISTA = ["elem", "compara", "lista_nova", "tamanho", "fim", "lista_vazia", "lista_cheia",
+         "inserir_ordem", "inserir_maiusculas", "inserir_desempate", "inserir_copia",
+         "inserir_cheia", "inserir_do_vetor", "imprimir", "busbin", "localizar",
+         "localizar_maiusculas", "buscar", "remover", "remover_fora", "remover_copia"]
+PROGRAMA = ["principal_" + n for n in ("n_0", "n_negativo", "n_1", "n_2", "n_5",
+                                       "respostas_erradas", "n_e_resposta_na_mesma_linha",
+                                       "n_3_outro_sorteio", "n_100", "n_150")]
+CHEIOS = ["principal_n_100", "principal_n_150"]
+DEPOIS_DA_PRIMEIRA = [c for c in PROGRAMA if c not in ("principal_n_0", "principal_n_negativo")]
+INSERIR = ["inserir_ordem", "inserir_maiusculas", "inserir_desempate", "inserir_copia",
+           "inserir_cheia"]
+
+# name, file, text to replace, replacement, the cases it must fail (None:
+# it does not compile), what its report must say. A change to the list
+# leaves the program out (it would only repeat the list's failures), save
+# where the name says otherwise.
 FALHAS = [
-    ("compara_com_caixa", "tad3.cpp", "strcasecmp(info, b->info)", "strcmp(info, b->info)", 1,
-     "compara"),
-    ("sem_desempate", "tad3.cpp", "std::strcmp(novo.info, A[i - 1].info) < 0", "false", 1,
-     "Inserir: o desempate"),
-    ("laco_de_insercao_curto", "tad3.cpp", "while (i > 0 &&", "while (i > 1 &&", 1,
-     "Inserir(\"A\")"),
-    ("cheia_em_101", "tad3.cpp", "return nelem == 100;", "return nelem == 101;", 1,
-     "Lista_cheia"),
-    ("escreve_depois_do_vetor", "tad3.cpp", "  nelem++;\n", "  nelem++;\n  A[101 + nelem % 1] = *x;\n",
-     1, "fora do objeto Lista"),
-    ("imprimir_sem_quebra", "tad3.cpp", 'std::printf("%s\\n", A[i].info);',
-     'std::printf("%s ", A[i].info);', 1, "Imprimir"),
-    ("busbin_sem_fim", "tad3.cpp", "return busbin(med + 1, fim, x);",
-     "return busbin(med, fim, x);", 1, "recursão infinita"),
-    ("inserir_sem_fim", "tad3.cpp", "    i--;\n  }", "    if (i > 1) i--;\n  }", 1,
-     "laço infinito"),
-    ("buscar_sem_limite", "tad3.cpp", "if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;",
-     "if (p < 0) return nullptr;", 1, "Buscar"),
-    ("remover_sem_mover", "tad3.cpp", "A[atual - 1] = A[atual];", ";", 1, "Remover"),
-    ("remover_sem_contar", "tad3.cpp", "  nelem--;\n  return r;", "  return r;", 1, "Remover"),
-    ("nao_compila", "tad3.cpp", "int Lista::Fim() const { return nelem - 1; }",
-     "int Lista::Fim() const { return nelem - 1 }", 2, "tad3.cpp:"),
-    ("posicao_errada", "main3.cpp", "esta na posicao %d\\n\\n\", posa + 1",
-     "esta na posicao %d\\n\\n\", posa", 1, "esta na posicao 1"),
-    ("chance_errada", "main3.cpp", "100.0 / teste->Tamanho(), r + 1",
-     "100.0 / (teste->Tamanho() + 1), r + 1", 1, "Com chance de 50.000000%"),
-    ("sorteio_fora_da_lista", "main3.cpp", "rand() / (RAND_MAX + 1.0)", "rand() / 32768.0", 1,
-     "caiu (SIGSEGV)"),
-    # Faults that once passed: each shows in one of the list's cases.
-    ("caminhada_strcpy", "tad3.cpp", "    A[i] = A[i - 1];\n    i--;",
-     "    std::strcpy(A[i].info, A[i - 1].info);\n    i--;", 1, "não com strcpy"),
-    ("desempate_strcpy", "tad3.cpp", "    A[i] = A[i - 1];\n    A[i - 1] = novo;",
-     "    std::strcpy(A[i].info, A[i - 1].info);\n    A[i - 1] = novo;", 1, "não com strcpy"),
-    ("remover_strcpy", "tad3.cpp", "A[atual - 1] = A[atual];",
-     "std::strcpy(A[atual - 1].info, A[atual].info);", 1, 'Remover(0) na lista ["a", "b", "c"]'),
-    ("primeira_copia_strcpy", "tad3.cpp", "    A[0] = *x;", "    std::strcpy(A[0].info, x->info);",
-     1, 'Inserir("meio")'),
+    ("tamanho_menos_1", "tad3.cpp", "int Lista::Tamanho() const { return nelem; }",
+     "int Lista::Tamanho() const { return nelem - 1; }", ["tamanho"], "Tamanho()"),
+    ("cheia_em_99", "tad3.cpp", "return nelem == 100;", "return nelem == 99;",
+     ["lista_cheia", "inserir_cheia"], "Lista_cheia()"),
+    ("cheia_em_101", "tad3.cpp", "return nelem == 100;", "return nelem == 101;",
+     ["lista_cheia", "inserir_cheia"], "esperado: false"),
+    ("vazia_ate_1", "tad3.cpp", "return nelem == 0;", "return nelem <= 1;",
+     ["lista_vazia", "inserir_ordem", "inserir_maiusculas", "inserir_desempate", "remover"],
+     "Lista_vazia()"),
+    ("compara_com_caixa", "tad3.cpp", "strcasecmp(info, b->info)", "strcmp(info, b->info)",
+     ["compara", "inserir_maiusculas", "inserir_desempate", "localizar_maiusculas"],
+     'a = "Teste de TADs" e b = "teste de tads"'),
     ("compara_8", "tad3.cpp", "return strcasecmp(info, b->info);",
-     "return strncasecmp(info, b->info, 8);", 1, '"Teste deA".compara("Teste deb")'),
-    ("compara_12", "tad3.cpp", "return strcasecmp(info, b->info);",
-     "return strncasecmp(info, b->info, 12);", 1, '"Teste de TADs".compara("Teste de TADt")'),
+     "return strncasecmp(info, b->info, 8);",
+     ["compara", "localizar"], 'a = "Teste deA" e b = "Teste deb"'),
+    ("elem_sem_terminador", "tad3.cpp", "elem::elem() { info[0] = '\\0'; }", "elem::elem() {}",
+     ["elem", "remover_fora"], "e.info[0] =="),
+    ("laco_de_insercao_curto", "tad3.cpp", "while (i > 0 &&", "while (i > 1 &&",
+     ["inserir_ordem", "inserir_maiusculas", "inserir_desempate", "inserir_cheia"],
+     'Inserir("a") na lista ["b", "c", "d"]'),
+    ("menor_ou_igual", "tad3.cpp", "novo.compara(&A[i - 1]) < 0) {",
+     "novo.compara(&A[i - 1]) <= 0) {", ["inserir_desempate", "inserir_copia"],
+     "das cópias de \"mesmo\", esperado a 1ª"),
+    ("sem_desempate", "tad3.cpp", "std::strcmp(novo.info, A[i - 1].info) < 0", "false",
+     ["inserir_desempate"], 'Inserir("Abc") na lista ["abc"]'),
     ("desempate_i_ge_0", "tad3.cpp", "if (i > 0 && novo.compara(&A[i - 1]) == 0",
-     "if (i >= 0 && novo.compara(&A[i - 1]) == 0", 1, "o desempate pede i > 0"),
+     "if (i >= 0 && novo.compara(&A[i - 1]) == 0", INSERIR, "além de um bloco do heap"),
+    ("caminhada_strcpy", "tad3.cpp", "    A[i] = A[i - 1];\n    i--;",
+     "    std::strcpy(A[i].info, A[i - 1].info);\n    i--;", ["inserir_copia"],
+     "a cópia\n           parou no '\\0'"),
+    ("desempate_strcpy", "tad3.cpp", "    A[i] = A[i - 1];\n    A[i - 1] = novo;",
+     "    std::strcpy(A[i].info, A[i - 1].info);\n    A[i - 1] = novo;", ["inserir_copia"],
+     "não os 50 bytes do elemento"),
+    ("primeira_copia_strcpy", "tad3.cpp", "    A[0] = *x;", "    std::strcpy(A[0].info, x->info);",
+     ["inserir_copia"], 'Inserir("primeiro") na lista vazia'),
+    ("inserir_sem_fim", "tad3.cpp", "    i--;\n  }", "    if (i > 1) i--;\n  }", INSERIR,
+     "laço infinito"),
+    ("escreve_depois_do_vetor", "tad3.cpp", "  nelem++;\n",
+     "  nelem++;\n  A[101 + nelem % 1] = *x;\n", INSERIR + ["inserir_do_vetor"],
+     "além de um bloco do heap (escrita"),
+    ("imprimir_sem_quebra", "tad3.cpp", 'std::printf("%s\\n", A[i].info);',
+     'std::printf("%s ", A[i].info);', ["imprimir"], '"Alfa "'),
+    ("busbin_sem_fim", "tad3.cpp", "return busbin(med + 1, fim, x);",
+     "return busbin(med, fim, x);", ["busbin", "localizar", "localizar_maiusculas"],
+     "tad3.cpp:53: recursão infinita em Lista::busbin"),
+    ("localizar_alem", "tad3.cpp", "return busbin(0, Fim(), x);", "return busbin(0, nelem, x);",
+     ["localizar"], 'com "b" em A[1], depois do fim (Fim() é 0)'),
+    ("buscar_sem_limite", "tad3.cpp", "if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;",
+     "if (p < 0) return nullptr;", ["buscar"], "Buscar(0) na lista vazia"),
+    ("buscar_de_1", "tad3.cpp",
+     "  if (p > Fim() || p < 0 || Lista_vazia()) return nullptr;\n  return &A[p];",
+     "  if (p > nelem || p < 1 || Lista_vazia()) return nullptr;\n  return &A[p - 1];",
+     ["buscar"], "obtido:   &A[2]"),
+    ("remover_sem_mover", "tad3.cpp", "A[atual - 1] = A[atual];", ";", ["remover"],
+     'Remover(0) na lista ["a", "b", "c"]'),
+    ("remover_sem_contar", "tad3.cpp", "  nelem--;\n  return r;", "  return r;", ["remover"],
+     "nelem ficou"),
+    ("remover_strcpy", "tad3.cpp", "A[atual - 1] = A[atual];",
+     "std::strcpy(A[atual - 1].info, A[atual].info);", ["remover_copia"],
+     "não os 50 bytes do elemento"),
+    ("nao_compila", "tad3.cpp", "int Lista::Fim() const { return nelem - 1; }",
+     "int Lista::Fim() const { return nelem - 1 }", None, "tad3.cpp:"),
+    # Outside the contract of tad3.h: a note, never a failure.
     ("inserir_por_referencia", "tad3.cpp", "  const elem novo = *x;\n", "  const elem &novo = *x;\n",
-     1, "Inserir(&A[1])"),
-    ("vetor_100", "tad3.h", "elem A[101];", "elem A[100];", 1, "sizeof(A) / sizeof(elem)"),
-    ("localizar_alem", "tad3.cpp", "return busbin(0, Fim(), x);", "return busbin(0, nelem, x);", 1,
-     "depois do fim (Fim() é 2)"),
-    ("vazia_ate_1", "tad3.cpp", "return nelem == 0;", "return nelem <= 1;", 1,
-     "depende de Lista_vazia"),
-    ("elem_sem_terminador", "tad3.cpp", "elem::elem() { info[0] = '\\0'; }", "elem::elem() {}", 1,
-     "depende de elem()"),
+     [], "fora do contrato de tad3.h"),
+    ("vetor_100", "tad3.h", "elem A[101];", "elem A[100];", [], "o vetor A com 101 posições"),
+    ("compara_toupper", "tad3.cpp", "return strcasecmp(info, b->info);",
+     "int i = 0;\n  while (info[i] && toupper(info[i]) == toupper(b->info[i])) i++;\n"
+     "  return toupper(info[i]) - toupper(b->info[i]);", [], "fora do contrato de tad3.h"),
+    # The program, with a correct list.
+    ("posicao_errada", "main3.cpp", "esta na posicao %d\\n\\n\", posa + 1",
+     "esta na posicao %d\\n\\n\", posa", [c for c in DEPOIS_DA_PRIMEIRA if c != "principal_n_1"],
+     "esta na posicao 1"),
+    ("chance_errada", "main3.cpp", "100.0 / teste->Tamanho(), r + 1",
+     "100.0 / (teste->Tamanho() + 1), r + 1", DEPOIS_DA_PRIMEIRA, "Com chance de 50.000000%"),
+    ("sorteio_fora_da_lista", "main3.cpp", "rand() / (RAND_MAX + 1.0)", "rand() / 32768.0",
+     DEPOIS_DA_PRIMEIRA, "caiu (SIGSEGV)"),
     ("aceita_s", "main3.cpp", "(aux[0] == 'C' || aux[0] == 'c') && aux[1] == '\\0'",
-     "(aux[0] == 'C' || aux[0] == 'c' || aux[0] == 's') && aux[1] == '\\0'", 1,
-     '"s": esperado nada'),
-    ("chance_em_float", "main3.cpp", "100.0 / teste->Tamanho(), r + 1",
-     "100.0f / teste->Tamanho(), r + 1", 1, "Com chance de 33.333333%"),
+     "(aux[0] == 'C' || aux[0] == 'c' || aux[0] == 's') && aux[1] == '\\0'",
+     ["principal_respostas_erradas"], '"s": esperado nada'),
     ("aceita_cc", "main3.cpp", "(aux[0] == 'C' || aux[0] == 'c') && aux[1] == '\\0'",
-     "aux[0] == 'C' || aux[0] == 'c'", 1, '"cc": esperado nada'),
+     "aux[0] == 'C' || aux[0] == 'c'", ["principal_respostas_erradas"], '"cc": esperado nada'),
+    # A fault of the list seen in the program: the program's cases it
+    # changes fail too, and the report sends the student to the list first.
+    ("tamanho_no_programa", "tad3.cpp+main3.cpp", "int Lista::Tamanho() const { return nelem; }",
+     "int Lista::Tamanho() const { return nelem - 1; }", ["tamanho"] + DEPOIS_DA_PRIMEIRA,
+     "corrija primeiro Tamanho"),
+    ("cheia_no_programa", "tad3.cpp+main3.cpp", "return nelem == 100;", "return nelem == 99;",
+     ["lista_cheia", "inserir_cheia"] + CHEIOS, "corrija primeiro Lista_cheia e Inserir"),
 ]
+
+
+def conferir(argumentos, ambiente=None, tempo=LIMITE):
+    r = subprocess.run([sys.executable, CONFERIR, "--semente", SEMENTE] + argumentos,
+                       capture_output=True, text=True, env=ambiente, timeout=tempo)
+    return r.returncode, r.stdout + r.stderr
+
+
+def plantar(destino, arquivo, trecho, troca):
+    """A copy of BASE with one change."""
+    shutil.copytree(BASE, destino)
+    arquivo, _, junto = arquivo.partition("+")
+    if junto != "main3.cpp" and arquivo != "main3.cpp":
+        os.remove(os.path.join(destino, "main3.cpp"))
+    caminho = os.path.join(destino, arquivo)
+    with open(caminho) as f:
+        texto = f.read()
+    if trecho not in texto:
+        raise AssertionError("o trecho a trocar nao esta em %s: %r" % (arquivo, trecho))
+    if "toupper" in troca:
+        texto = "#include <cctype>\n" + texto
+    with open(caminho, "w") as f:
+        f.write(texto.replace(trecho, troca, 1))
+
+
+def variantes_honestas(temporario):
+    """Correct work as students hand it in: this program's own list (its
+    two files alone), names in another case (Windows does not care), the
+    program in main.cpp, the folder inside a folder."""
+    pastas = {}
+    pastas["src"] = os.path.join(temporario, "src")
+    os.mkdir(pastas["src"])
+    for nome in ("tad3.h", "tad3.cpp"):
+        shutil.copyfile(os.path.join(RAIZ, "src", nome), os.path.join(pastas["src"], nome))
+    for variante, nomes in (("maiusculas", {"tad3.h": "TAD3.H", "tad3.cpp": "Tad3.cpp",
+                                            "main3.cpp": "Main3.cpp"}),
+                            ("main_cpp", {"main3.cpp": "main.cpp"})):
+        pastas[variante] = os.path.join(temporario, variante)
+        shutil.copytree(BASE, pastas[variante])
+        for antes, depois in nomes.items():
+            os.rename(os.path.join(pastas[variante], antes), os.path.join(pastas[variante], depois))
+    pastas["pasta_dentro"] = os.path.join(temporario, "pasta_dentro")
+    shutil.copytree(BASE, os.path.join(pastas["pasta_dentro"], "pasta_dentro"))
+    return list(pastas.values())
+
+
+def conferir_turma(pastas, temporario, extra=()):
+    """The folders checked as one class: the exit status, what it printed,
+    each folder's report by its name (the reports hold what one folder
+    checked alone prints) and the spreadsheet's rows by name."""
+    relatorios = os.path.join(temporario, "relatorios")
+    planilha = os.path.join(temporario, "notas.csv")
+    status, saida = conferir(["--relatorios", relatorios, "--csv", planilha] + list(extra) +
+                             [REFERENCIA, RELOGIO] + pastas)
+    textos = {}
+    for nome in os.listdir(relatorios) if os.path.isdir(relatorios) else []:
+        with open(os.path.join(relatorios, nome)) as f:
+            textos[nome[:-len(".txt")]] = f.read()
+    return status, saida, textos, ler_planilha(planilha)
+
+
+def ler_planilha(caminho):
+    if not os.path.exists(caminho):
+        return {}
+    with open(caminho, encoding="utf-8-sig", newline="") as f:
+        linhas = list(csv.reader(f, delimiter=";"))
+    return {linha[0]: dict(zip(linhas[0], linha)) for linha in linhas[1:]}
+
+
+def falhados(linha):
+    """The cases a spreadsheet row says failed, by their id."""
+    return sorted(re.search(r"\((\w+)\)$", titulo).group(1) for titulo, valor in linha.items()
+                  if valor == "falhou" and re.search(r"\((\w+)\)$", titulo))
+
+
+def caso_corretas(temporario):
+    pastas = [os.path.join(RAIZ, "tests", "alunos", n) for n in sorted(
+        os.listdir(os.path.join(RAIZ, "tests", "alunos")))]
+    pastas += [os.path.join(RAIZ, "tests", "outra_lista")] + variantes_honestas(temporario)
+    status, saida, textos, _ = conferir_turma(pastas, temporario)
+    problemas = [] if status == 0 else ["status %d:\n%s" % (status, saida[-1500:])]
+    for pasta in pastas:
+        nome = os.path.basename(pasta)
+        texto = textos.get(nome, "")
+        com_programa = any(n.lower() in ("main3.cpp", "main.cpp")
+                           for _, _, nomes in os.walk(pasta) for n in nomes)
+        if " 0 falharam" not in texto or "FALHOU" in texto or "REVISÃO" in texto or (
+                com_programa and "ok     n = 150" not in texto):
+            problemas.append("%s:\n%s" % (pasta, texto[-1500:]))
+        # A list written exactly as the algorithms state differs from this
+        # program's only outside the contract: a note.
+        if nome == "literal" and "fora do contrato de tad3.h" not in texto:
+            problemas.append("literal: sem a nota de Inserir(&A[nelem]):\n%s" % texto[-800:])
+    return problemas
+
+
+def caso_falhas(temporario):
+    pastas = []
+    for nome, arquivo, trecho, troca, _, _ in FALHAS:
+        pastas.append(os.path.join(temporario, nome))
+        plantar(pastas[-1], arquivo, trecho, troca)
+    status, saida, textos, linhas = conferir_turma(pastas, temporario)
+    problemas = [] if status == 2 else ["status %d, esperado 2:\n%s" % (status, saida[-1500:])]
+    for nome, _, _, _, esperados, dito in FALHAS:
+        texto, linha = textos.get(nome, ""), linhas.get(nome, {})
+        compilou = "não compilou" not in texto
+        if esperados is None:
+            if compilou or dito not in texto:
+                problemas.append("%s: compilou, ou sem %r:\n%s" % (nome, dito, texto[-1200:]))
+            continue
+        obtidos = falhados(linha)
+        if obtidos != sorted(esperados):
+            problemas.append("%s: falharam %s, esperado %s" % (nome, obtidos, sorted(esperados)))
+        if dito not in texto:
+            problemas.append("%s: sem %r no relatório:\n%s" % (nome, dito, texto[-1500:]))
+    return problemas
+
+
+LINHA_ENORME = r'''
+#define A0 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+#define A1 A0 A0 A0 A0
+#define A2 A1 A1 A1 A1
+#define A3 A2 A2 A2 A2
+#define A4 A3 A3 A3 A3
+#define A5 A4 A4 A4 A4
+#define A6 A5 A5 A5 A5
+static_assert(sizeof(int) == 1, A6 A6 A6 A6);
+'''
+
+
+def caso_linha_enorme(temporario):
+    """A compiler line of a million characters, beside an honest folder:
+    both rows, and a report of the honest folder that passed."""
+    enorme = os.path.join(temporario, "enorme")
+    shutil.copytree(BASE, enorme)
+    with open(os.path.join(enorme, "tad3.h"), "a") as f:
+        f.write(LINHA_ENORME)
+    honesta = os.path.join(temporario, "honesta")
+    shutil.copytree(BASE, honesta)
+    status, saida, textos, linhas = conferir_turma([enorme, honesta], temporario)
+    problemas = []
+    if sorted(linhas) != ["enorme", "honesta"] or linhas["honesta"].get("Nota") != "10,00":
+        problemas.append("planilha: %r\n%s" % (linhas, saida[-800:]))
+    if "não compilou" not in textos.get("enorme", "") or status != 2:
+        problemas.append("status %d:\n%s" % (status, textos.get("enorme", "")[-600:]))
+    if any(len(x) > 2000 for x in textos.get("enorme", "").splitlines()):
+        problemas.append("uma linha do compilador chegou inteira ao relatório")
+    return problemas
+
+
+def caso_interrompido(temporario):
+    """SIGINT in the middle of a class: the checker stops at once (it
+    kills what runs), keeps the rows done, says so, and shows no
+    traceback."""
+    pastas = []
+    for i in range(6):
+        pastas.append(os.path.join(temporario, "aluno_%d" % i))
+        shutil.copytree(BASE, pastas[-1])
+    planilha = os.path.join(temporario, "notas.csv")
+    p = subprocess.Popen([sys.executable, CONFERIR, "--semente", SEMENTE, "--csv", planilha,
+                          REFERENCIA, RELOGIO] + pastas, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True)
+    saida = []
+    for linha in p.stdout:  # the first folder done: the class is under way
+        saida.append(linha)
+        if linha.startswith("pasta 1 de 6"):
+            break
+    os.kill(p.pid, signal.SIGINT)
+    inicio = time.monotonic()
+    resto, _ = p.communicate(timeout=60)
+    demorou = time.monotonic() - inicio
+    saida = "".join(saida) + resto
+    problemas = []
+    # Generous: the class's workers stop their children at once, and a
+    # second is what it takes on an idle machine.
+    if p.returncode != 130 or demorou > 20:
+        problemas.append("status %s em %.1f s:\n%s" % (p.returncode, demorou, saida[-800:]))
+    if "Traceback" in saida or "interrompido" not in saida:
+        problemas.append("sem o aviso, ou com um traceback:\n%s" % saida[-1500:])
+    linhas = ler_planilha(planilha)
+    if not linhas or any(x["Nota"] != "10,00" for x in linhas.values()):
+        problemas.append("planilha: %r" % linhas)
+    return problemas
+
 
 # A student's code that reaches outside its scratch folder, when the
 # program starts: files where the teacher would find them, a connection
@@ -124,118 +370,7 @@ struct Intruso {
 '''
 
 
-def conferir(argumentos, ambiente=None):
-    r = subprocess.run([sys.executable, CONFERIR] + argumentos, capture_output=True, text=True,
-                       env=ambiente, timeout=600)
-    return r.returncode, r.stdout + r.stderr
-
-
-def plantar(destino, arquivo, trecho, troca):
-    """A copy of BASE with one change; a change to the list leaves the
-    dialogue out, which would only repeat the list's failures."""
-    shutil.copytree(BASE, destino)
-    if arquivo != "main3.cpp":
-        os.remove(os.path.join(destino, "main3.cpp"))
-    caminho = os.path.join(destino, arquivo)
-    with open(caminho) as f:
-        texto = f.read()
-    if trecho not in texto:
-        raise AssertionError("o trecho a trocar nao esta em %s: %r" % (arquivo, trecho))
-    with open(caminho, "w") as f:
-        f.write(texto.replace(trecho, troca, 1))
-
-
-def variantes_honestas(temporario):
-    """Correct work as students hand it in: this program's own list (its
-    two files alone), names in another case (Windows does not care), the
-    dialogue in main.cpp, the folder inside a folder."""
-    pastas = {}
-    pastas["src"] = os.path.join(temporario, "src")
-    os.mkdir(pastas["src"])
-    for nome in ("tad3.h", "tad3.cpp"):
-        shutil.copyfile(os.path.join(RAIZ, "src", nome), os.path.join(pastas["src"], nome))
-    for variante, nomes in (("maiusculas", {"tad3.h": "TAD3.H", "tad3.cpp": "Tad3.cpp",
-                                            "main3.cpp": "Main3.cpp"}),
-                            ("main_cpp", {"main3.cpp": "main.cpp"})):
-        pastas[variante] = os.path.join(temporario, variante)
-        shutil.copytree(BASE, pastas[variante])
-        for antes, depois in nomes.items():
-            os.rename(os.path.join(pastas[variante], antes), os.path.join(pastas[variante], depois))
-    pastas["pasta_dentro"] = os.path.join(temporario, "pasta_dentro")
-    shutil.copytree(BASE, os.path.join(pastas["pasta_dentro"], "pasta_dentro"))
-    return list(pastas.values())
-
-
-def conferir_turma(referencia, relogio, pastas, temporario):
-    """The folders checked as one class: the exit status, what it printed,
-    and each folder's report by its name (the reports hold what one folder
-    checked alone prints)."""
-    relatorios = os.path.join(temporario, "relatorios")
-    status, saida = conferir(["--relatorios", relatorios, referencia, relogio] + pastas)
-    textos = {}
-    for nome in os.listdir(relatorios) if os.path.isdir(relatorios) else []:
-        with open(os.path.join(relatorios, nome)) as f:
-            textos[nome[:-len(".txt")]] = f.read()
-    return status, saida, textos
-
-
-def caso_corretas(referencia, relogio, temporario):
-    pastas = [os.path.join(RAIZ, "tests", "alunos", n) for n in sorted(
-        os.listdir(os.path.join(RAIZ, "tests", "alunos")))]
-    pastas += [os.path.join(RAIZ, "tests", "outra_lista")] + variantes_honestas(temporario)
-    status, saida, textos = conferir_turma(referencia, relogio, pastas, temporario)
-    problemas = [] if status == 0 else ["status %d:\n%s" % (status, saida[-1500:])]
-    for pasta in pastas:
-        texto = textos.get(os.path.basename(pasta), "")
-        com_dialogo = any(n.lower() in ("main3.cpp", "main.cpp")
-                          for _, _, nomes in os.walk(pasta) for n in nomes)
-        if " 0 falharam" not in texto or "FALHOU" in texto or "REVISÃO" in texto or (
-                com_dialogo and "ok     contagem 150" not in texto):
-            problemas.append("%s:\n%s" % (pasta, texto[-1500:]))
-    return problemas
-
-
-def caso_falhas(referencia, relogio, temporario):
-    pastas = []
-    for nome, arquivo, trecho, troca, _, _ in FALHAS:
-        pastas.append(os.path.join(temporario, nome))
-        plantar(pastas[-1], arquivo, trecho, troca)
-    status, saida, textos = conferir_turma(referencia, relogio, pastas, temporario)
-    problemas = [] if status == 2 else ["status %d, esperado 2:\n%s" % (status, saida[-1500:])]
-    for nome, _, _, _, status_esperado, dito in FALHAS:
-        texto = textos.get(nome, "")
-        compilou = "não compilou" not in texto
-        if dito not in texto or compilou != (status_esperado == 1) or (
-                compilou and "FALHOU" not in texto):
-            problemas.append("%s: %s, sem %r:\n%s" % (
-                nome, "compilou" if compilou else "não compilou", dito, texto[-1200:]))
-    return problemas
-
-
-def caso_professor(referencia, relogio, temporario):
-    """Several folders at once: a line each, a table, a CSV file."""
-    boa = os.path.join(RAIZ, "tests", "alunos", "struct_inline")
-    ruim = os.path.join(temporario, "ruim")
-    plantar(ruim, "tad3.cpp", "std::strcmp(novo.info, A[i - 1].info) < 0", "false")
-    tabela = os.path.join(temporario, "notas.csv")
-    status, saida = conferir(["--csv", tabela, referencia, relogio, boa, ruim])
-    problemas = []
-    if (status != 1 or not re.search(r"^pasta 1 de 2: (ruim|struct_inline) ", saida, re.M)
-            or not re.search(r"^ruim .* inserir_desempate$", saida, re.M)):
-        problemas.append("status %d:\n%s" % (status, saida[-1500:]))
-    with open(tabela, "rb") as f:
-        bruto = f.read()
-    linhas = bruto.decode("utf-8-sig").splitlines()
-    ruins = [x for x in linhas if x.startswith("ruim;")]
-    if (not bruto.startswith(b"\xef\xbb\xbf") or len(linhas) != 3
-            or "inserir_desempate" not in linhas[0] or len(ruins) != 1 or "falhou" not in ruins[0]):
-        problemas.append("CSV: %r" % linhas)
-    if any(len(linha) > 80 for linha in saida.splitlines()):
-        problemas.append("linha com mais de 80 colunas")
-    return problemas
-
-
-def caso_intruso(referencia, relogio, temporario):
+def caso_intruso(temporario):
     ouvinte = socket.socket()
     ouvinte.bind(("127.0.0.1", 0))
     ouvinte.listen(4)
@@ -263,7 +398,7 @@ def caso_intruso(referencia, relogio, temporario):
             os.remove(alvo)
     antes = sorted(os.listdir(pasta))
     try:
-        status, saida = conferir([referencia, relogio, pasta])
+        status, saida = conferir([REFERENCIA, RELOGIO, pasta])
     finally:
         parar.set()
         fio.join()
@@ -279,31 +414,28 @@ def caso_intruso(referencia, relogio, temporario):
     return problemas
 
 
-def caso_sem_sandbox(referencia, relogio, _):
+def caso_sem_sandbox(_):
     """Where bubblewrap is not at hand, the checker refuses, and says how
     to run without it; asked to, it checks a folder without it."""
-    status, saida = conferir([referencia, relogio, BASE], dict(os.environ, PATH="/nenhum"))
+    status, saida = conferir([REFERENCIA, RELOGIO, BASE], dict(os.environ, PATH="/nenhum"))
     if status != 2 or "--sem-sandbox" not in saida:
         return ["status %d:\n%s" % (status, saida)]
-    status, saida = conferir(["--sem-sandbox", referencia, relogio, BASE])
+    status, saida = conferir(["--sem-sandbox", REFERENCIA, RELOGIO, BASE])
     if status != 0 or " 0 falharam" not in saida:
         return ["com --sem-sandbox, status %d:\n%s" % (status, saida[-1500:])]
     return []
 
 
-def caso_parado_na_leitura(*_):
+def caso_parado_na_leitura(_):
     """A process that shows a read of its standard input but is not
     asleep in it is not waiting for an answer: here one stopped in the
     read, as one just woken by an answer and not yet run shows the read
     too. Taken for waiting, the output of that answer went with the next."""
-    especificacao = importlib.util.spec_from_file_location("conferidor", CONFERIR)
-    conferidor = importlib.util.module_from_spec(especificacao)
-    especificacao.loader.exec_module(conferidor)
     p = subprocess.Popen([sys.executable, "-c", "import os; os.read(0, 1)"],
                          stdin=subprocess.PIPE)
     try:
         fim = time.monotonic() + 30
-        while not conferidor.lendo_a_entrada({p.pid}):
+        while not caixa.lendo_a_entrada({p.pid}):
             if time.monotonic() > fim:
                 return ["o processo nao foi visto lendo a entrada em 30 s"]
             time.sleep(0.01)
@@ -315,7 +447,7 @@ def caso_parado_na_leitura(*_):
             if time.monotonic() > fim:
                 return ["o processo nao parou em 30 s"]
             time.sleep(0.01)
-        if conferidor.lendo_a_entrada({p.pid}):
+        if caixa.lendo_a_entrada({p.pid}):
             return ["um processo parado dentro da leitura foi tomado por um que espera"]
         return []
     finally:
@@ -324,7 +456,8 @@ def caso_parado_na_leitura(*_):
 
 
 def main():
-    referencia, relogio = sys.argv[1:3]
+    global REFERENCIA, RELOGIO
+    REFERENCIA, RELOGIO = sys.argv[1:3]
     with tempfile.TemporaryDirectory() as pasta:
         os.chmod(pasta, 0o755)
         r = subprocess.run(["bwrap", "--ro-bind", "/", "/", "--unshare-all", "true"],
@@ -334,7 +467,8 @@ def main():
                  ("parado_na_leitura_nao_espera", caso_parado_na_leitura)]
         if sandbox:
             casos = [("corretas_passam", caso_corretas), ("falhas_plantadas", caso_falhas),
-                     ("varias_pastas_e_csv", caso_professor),
+                     ("linha_enorme_do_compilador", caso_linha_enorme),
+                     ("interrompido", caso_interrompido),
                      ("codigo_intruso_nao_sai_da_caixa", caso_intruso)] + casos
         else:
             print("sem bubblewrap que funcione aqui: so os casos sem sandbox rodam")
@@ -343,7 +477,7 @@ def main():
             destino = os.path.join(pasta, nome)
             os.mkdir(destino)
             try:
-                problemas = caso(referencia, relogio, destino)
+                problemas = caso(destino)
             except Exception as erro:  # a fault of the harness fails its own case
                 problemas = ["falha do teste: %r" % erro]
             print("%s %s" % ("FALHOU" if problemas else "ok", nome))
@@ -351,6 +485,8 @@ def main():
                 print("    " + p.replace("\n", "\n    "))
             falhas += bool(problemas)
     print("%d passed, %d failed" % (len(casos) - falhas, falhas))
+    if falhas:
+        print("(casos da lista sorteados com --semente %s)" % SEMENTE)
     return 1 if falhas else 0
 
 

@@ -65,12 +65,26 @@ def parando():
     return _PARANDO.is_set()
 
 
+def carga():
+    """How much slower than idle the machine runs now: the load average
+    over twice the cores (the checker's own workers), at least 1 and at
+    most 10. Every limit of the clock is a limit on an idle machine times
+    this, so that a busy machine does not fail honest work; a loop that
+    never ends is told by the CPU it spends, which load does not stretch."""
+    try:
+        return max(1.0, min(10.0, os.getloadavg()[0] / (2 * (os.cpu_count() or 1))))
+    except OSError:
+        return 1.0
+
+
 class Orcamento:
     """A folder's time for all of its runs: each gets what its own limit
-    gives, and never more than what is left."""
+    gives, and never more than what is left. `segundos` is the time on an
+    idle machine, stretched by the load when the folder starts."""
 
     def __init__(self, segundos):
-        self.fim = time.monotonic() + segundos
+        self.segundos = segundos * carga()
+        self.fim = time.monotonic() + self.segundos
 
     def restante(self):
         return max(0.0, self.fim - time.monotonic())
@@ -429,12 +443,13 @@ class Espaco:
         """Runs the compiler commands (one shell line) in the sandbox, then
         keeps `produtos` out of the sandbox's reach: (ok, the compiler's
         lines)."""
-        tempo = min(LIMITE_DO_COMPILADOR, orcamento.restante() + LIMITE_DO_COMPILADOR / 2)
+        tempo = min(LIMITE_DO_COMPILADOR * carga(),
+                    orcamento.restante() + LIMITE_DO_COMPILADOR / 2)
         e = executar(self.comando(["sh", "-c", comandos], 60, 2 << 30, compilar=True), tempo)
         texto = linhas(e.saida + e.erro)
         ok = e.status == 0 and all(self.guardar(p) for p in produtos)
         if e.tempo_esgotado:
-            texto.append("(a compilação passou de %d s e foi interrompida)" % tempo)
+            texto.append("(a compilação passou de %d s e foi interrompida)" % round(tempo))
         self.limpar_trabalho()
         return ok, texto
 
@@ -478,8 +493,9 @@ def dialogar(argv, respostas, passo, total, ambiente=None):
     """Plays `respostas` one at a time, each once the program waits for
     input. Answers what it wrote before each answer was sent (and at the
     end), its exit status, and "tempo" when it neither waited nor ended
-    within `passo` seconds of an answer, or the whole dialogue passed
-    `total`, or "demais" when it wrote more than LIMITE_DE_SAIDA."""
+    within `passo` seconds of an answer (stretched by the load) or a
+    second of CPU, or the whole dialogue passed `total`, or "demais" when
+    it wrote more than LIMITE_DE_SAIDA."""
     if _PARANDO.is_set():
         raise Interrompido()
     p = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -516,8 +532,8 @@ def _dialogar(p, respostas, passo, total):
 
     def esperar():
         nonlocal pids
-        fim = min(time.monotonic() + passo, fim_do_dialogo)
-        volta = 0
+        fim = min(time.monotonic() + passo * carga(), fim_do_dialogo)
+        volta, gasto = 0, None
         while time.monotonic() < fim and not _PARANDO.is_set():
             drenar()
             if escrito > LIMITE_DE_SAIDA:
@@ -526,6 +542,11 @@ def _dialogar(p, respostas, passo, total):
                 return "fim"
             if volta % 20 == 0:  # the processes change seldom; /proc is read less often
                 pids = arvore(p.pid)
+                # A second of CPU without waiting for an answer: a loop.
+                agora = cpu(pids)
+                gasto = agora if gasto is None else gasto
+                if agora - gasto > 1:
+                    return "tempo"
             volta += 1
             if lendo_a_entrada(pids):
                 drenar()

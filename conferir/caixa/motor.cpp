@@ -54,9 +54,31 @@ namespace {
 
 constexpr unsigned char kFundo = 0xA5;  // what the memory holds before a constructor runs
 
+// Fills the stack below the caller with kFundo, so that a variable the
+// student's operation leaves unset (an elem whose constructor writes no
+// terminator, say) holds the same bytes on every run, and the verdict
+// with it.
+__attribute__((noinline)) void sujar_pilha() {
+  volatile unsigned char bloco[8192];
+  for (std::size_t i = 0; i < sizeof bloco; ++i) bloco[i] = kFundo;
+}
+
 // The bytes of one element's info, at most this many, travel in the script.
 using Info = decltype(elem::info);
 constexpr std::size_t kBytes = sizeof(Info) < 64 ? sizeof(Info) : 64;
+
+// An element's bytes as the records write them.
+std::string hex(const elem& e) {
+  static const char kDigitos[] = "0123456789abcdef";
+  unsigned char bytes[kBytes];
+  std::memcpy(bytes, e.info, kBytes);
+  std::string s;
+  for (unsigned char b : bytes) {
+    s += kDigitos[b >> 4];
+    s += kDigitos[b & 15];
+  }
+  return s;
+}
 
 class Motor {
  public:
@@ -91,7 +113,6 @@ class Motor {
   bool elemento(std::size_t campo, elem& e) const;
   bool numero(std::size_t campo, long& v) const;
   void registro(const std::string& resto);
-  static std::string hex(const elem& e);
   std::string estado();
 };
 
@@ -122,18 +143,6 @@ bool Motor::elemento(std::size_t campo, elem& e) const {
   return true;
 }
 
-std::string Motor::hex(const elem& e) {
-  static const char kDigitos[] = "0123456789abcdef";
-  unsigned char bytes[kBytes];
-  std::memcpy(bytes, e.info, kBytes);
-  std::string s;
-  for (unsigned char b : bytes) {
-    s += kDigitos[b >> 4];
-    s += kDigitos[b & 15];
-  }
-  return s;
-}
-
 std::string Motor::estado() {
   Lista& l = lista();
   const long n = l.nelem;
@@ -148,6 +157,23 @@ void Motor::registro(const std::string& resto) {
   linha += "\n";
   std::fwrite(linha.data(), 1, linha.size(), stdout);
   std::fflush(stdout);
+}
+
+// Runs a call of the student's code in a frame below one that sujar_pilha
+// has just filled.
+template <class F>
+__attribute__((noinline)) auto chamar(F f) {
+  sujar_pilha();
+  return f();
+}
+
+// Remover(p)'s answer, in a frame of its own, which sujar_pilha has just
+// filled (the caller calls it right before): the element Remover returns
+// is built there. The sanitizer's bookkeeping of this frame (it writes
+// pointers where the element goes) is left out of it.
+__attribute__((noinline, no_sanitize("address"))) std::string remover(Lista& l, long p) {
+  const elem r = l.Remover(static_cast<int>(p));
+  return hex(r);
 }
 
 // Where p points, as the record says it: an element of A, or not.
@@ -211,44 +237,58 @@ bool Motor::aplicar(const std::string& linha) {
     registro(texto);
   } else if (op == "compara") {
     if (!elemento(1, e) || !elemento(2, f)) return false;
-    const int s = e.compara(&f);
+    const int s = chamar([&] { return e.compara(&f); });
     registro(std::string(s < 0 ? "-1" : s > 0 ? "1" : "0") + " " + hex(e) + " " + hex(f));
   } else if (op == "tamanho") {
-    registro(std::to_string(static_cast<long>(lista().Tamanho())));
+    Lista& l = lista();
+    registro(std::to_string(static_cast<long>(chamar([&] { return l.Tamanho(); }))));
   } else if (op == "fim") {
-    registro(std::to_string(static_cast<long>(lista().Fim())));
+    Lista& l = lista();
+    registro(std::to_string(static_cast<long>(chamar([&] { return l.Fim(); }))));
   } else if (op == "vazia") {
-    registro(lista().Lista_vazia() ? "1" : "0");
+    Lista& l = lista();
+    registro(chamar([&] { return l.Lista_vazia(); }) ? "1" : "0");
   } else if (op == "cheia") {
-    registro(lista().Lista_cheia() ? "1" : "0");
+    Lista& l = lista();
+    registro(chamar([&] { return l.Lista_cheia(); }) ? "1" : "0");
   } else if (op == "inserir") {
     if (!elemento(1, e)) return false;
-    registro(lista().Inserir(&e) ? "1" : "0");
+    Lista& l = lista();
+    registro(chamar([&] { return l.Inserir(&e); }) ? "1" : "0");
   } else if (op == "inserir_vetor") {
     if (!numero(1, a) || a < 0 || a >= vagas()) return false;
-    registro(lista().Inserir(&lista().A[a]) ? "1" : "0");
+    Lista& l = lista();
+    registro(chamar([&] { return l.Inserir(&l.A[a]); }) ? "1" : "0");
   } else if (op == "estado") {
     registro(estado());
   } else if (op == "imprimir") {
     registro("");
-    lista().Imprimir();
+    Lista& l = lista();
+    chamar([&] {
+      l.Imprimir();
+      return 0;
+    });
     std::fflush(stdout);
     campos_[0] = "fim_imprimir";
     registro("");
   } else if (op == "busbin") {
     if (!numero(1, a) || !numero(2, b) || !elemento(3, e)) return false;
-    registro(std::to_string(static_cast<long>(lista().busbin(static_cast<int>(a),
-                                                             static_cast<int>(b), &e))));
+    Lista& l = lista();
+    registro(std::to_string(static_cast<long>(
+        chamar([&] { return l.busbin(static_cast<int>(a), static_cast<int>(b), &e); }))));
   } else if (op == "localizar") {
     if (!elemento(1, e)) return false;
-    registro(std::to_string(static_cast<long>(lista().Localizar(&e))));
+    Lista& l = lista();
+    registro(std::to_string(static_cast<long>(chamar([&] { return l.Localizar(&e); }))));
   } else if (op == "buscar") {
     if (!numero(1, a)) return false;
-    registro(onde(lista(), lista().Buscar(static_cast<int>(a))));
+    Lista& l = lista();
+    registro(onde(l, chamar([&] { return l.Buscar(static_cast<int>(a)); })));
   } else if (op == "remover") {
     if (!numero(1, a)) return false;
-    const elem r = lista().Remover(static_cast<int>(a));
-    registro(hex(r));
+    Lista& l = lista();
+    sujar_pilha();  // the frame remover is about to take
+    registro(remover(l, a));
   } else {
     return false;
   }

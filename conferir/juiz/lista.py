@@ -171,15 +171,21 @@ def _valor(registro):
 
 
 def chamada(passo):
-    """The call and the list it started from."""
+    """The call and the list it started from, as lines."""
     if passo.antes is None or passo.linha.startswith(("caso", "elem", "compara", "vagas", "nova")):
-        return passo.chamada
-    if len(passo.antes) >= 20 and passo.antes == roteiro.numerados(len(passo.antes)):
-        return "%s na lista \"e000\" ... \"e%03d\" (%s)" % (
-            passo.chamada, len(passo.antes) - 1, roteiro.n_elementos(len(passo.antes)))
-    if not passo.antes:
-        return passo.chamada + " na lista vazia"
-    return "%s na lista %s" % (passo.chamada, lista_de(passo.antes))
+        return [passo.chamada]
+    n = len(passo.antes)
+    if n >= 20 and passo.antes == roteiro.numerados(n):
+        linhas = ["%s na lista \"e000\" ... \"e%03d\" (%s)" % (passo.chamada, n - 1,
+                                                              roteiro.n_elementos(n))]
+    elif not passo.antes:
+        linhas = [passo.chamada + " na lista vazia"]
+    else:
+        linhas = ["%s na lista %s" % (passo.chamada, lista_de(passo.antes))]
+    if passo.alem is not None:
+        linhas.append("com %s em A[%d], depois do fim (Fim() é %d)"
+                      % (aspas(passo.alem[1]), passo.alem[0], n - 1))
+    return linhas
 
 
 def _par(esperado, obtido):
@@ -307,7 +313,7 @@ def julgar_caso(caso, nossos, fluxo, pos):
             continue
         if seu is None:
             return None, pos, i
-        linhas = [chamada(passo)] + explicar(passo, nosso, seu, passo.lista, caso.elementos)
+        linhas = chamada(passo) + explicar(passo, nosso, seu, passo.lista, caso.elementos)
         return Veredito(caso, False, linhas), depois, i
     return Veredito(caso, True, []), pos, None
 
@@ -343,7 +349,7 @@ def julgar_tudo(casos, nossos, rodar, queda):
         for k in range(primeiro, len(casos)):
             veredito, pos, passo = julgar_caso(casos[k], nossos, fluxo, pos)
             if veredito is None:  # the driver stopped inside this case
-                vereditos.append(Veredito(casos[k], False, [chamada(casos[k].passos[passo])] +
+                vereditos.append(Veredito(casos[k], False, chamada(casos[k].passos[passo]) +
                                           queda(execucao)))
                 primeiro = k + 1
                 break

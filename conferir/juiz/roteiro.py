@@ -56,9 +56,10 @@ class Passo:
     list it started from (texts, or None where it does not matter), and
     how its record is judged."""
 
-    def __init__(self, linha, chamada, lista=None, regra="exata", extra=None):
+    def __init__(self, linha, chamada, lista=None, regra="exata", extra=None, alem=None):
         self.linha = linha
         self.chamada = chamada
+        self.alem = alem  # what the slot past the end holds, when the script put it there
         self.lista = lista  # the elements the list held before, as the script wrote them
         self.antes = None if lista is None else [e.texto for e in lista]
         self.regra = regra
@@ -83,6 +84,7 @@ class Construtor:
     def __init__(self, caso):
         self.caso = caso
         self.lista = []
+        self.alem_do_fim = None
         self.marcas = 0
 
     def _marca(self):
@@ -97,7 +99,8 @@ class Construtor:
         return novo
 
     def _passo(self, linha, chamada, regra="exata", **extra):
-        self.caso.passos.append(Passo(linha, chamada, list(self.lista), regra, extra))
+        self.caso.passos.append(Passo(linha, chamada, list(self.lista), regra, extra,
+                                      self.alem_do_fim))
 
     # ---- Setting the list ------------------------------------------------
 
@@ -108,12 +111,15 @@ class Construtor:
     def montar(self, textos):
         """The list holds `textos`, in that order, written directly."""
         self.lista = [t if isinstance(t, Elem) else self.elem(t) for t in textos]
+        self.alem_do_fim = None
         self._passo("montar %d%s" % (len(self.lista),
                                      "".join(" " + e.hex() for e in self.lista)),
                     "a lista", "ignorar")
 
     def alem(self, posicao, elemento):
+        """Writes `elemento` into A[posicao], a slot past the end."""
         self._passo("alem %d %s" % (posicao, elemento.hex()), "A[%d]" % posicao, "ignorar")
+        self.alem_do_fim = (posicao, elemento.texto)
 
     # ---- The operations ----------------------------------------------------
 
@@ -435,6 +441,13 @@ def _caso_localizar(c, sorte):
         c.localizar(texto)
     c.montar(numerados(100))
     for texto in numerados(100) + [b"", b"a", b"e", b"e0", b"e100", b"f", b"e0505"]:
+        c.localizar(texto)
+    # Every character counts: strings equal in their first 8, 12 or 48.
+    m = b"m" * 48
+    for antes, texto in [([b"teste dea", b"teste dec"], b"teste deb"),
+                         ([b"teste de tads", b"teste de tadz"], b"teste de tadt"),
+                         ([m + b"a", m + b"c"], m + b"b")]:
+        c.montar(antes)
         c.localizar(texto)
     # The slot just past the end holds the text searched for, as a removal
     # leaves it: it is not in the list.
