@@ -1,5 +1,5 @@
-// Small helpers shared by the unit tests and the checker of students'
-// lists (conferir/lista.cpp), which uses the list's interface alone.
+// Small helpers shared by the unit tests of the list, which use its
+// interface alone.
 #ifndef TAD3_TESTS_APOIO_H
 #define TAD3_TESTS_APOIO_H
 

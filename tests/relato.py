@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""What the checker says of a case (conferir/relato.py): the first
+"""What the checker says of a case (conferir/juiz/relato.py): the first
 difference shown where it is, within 80 columns; the student's accents as
 written; crashes in the right words at the right frame; the draw rule a
 dialogue's removals follow; the whole case side by side.

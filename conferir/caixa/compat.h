@@ -12,9 +12,7 @@ static inline int _stricmp(const char* a, const char* b) { return strcasecmp(a, 
 static inline int stricmp(const char* a, const char* b) { return strcasecmp(a, b); }
 static inline int strcmpi(const char* a, const char* b) { return strcasecmp(a, b); }
 static inline int _strcmpi(const char* a, const char* b) { return strcasecmp(a, b); }
-static inline int _strnicmp(const char* a, const char* b, size_t n) {
-  return strncasecmp(a, b, n);
-}
+static inline int _strnicmp(const char* a, const char* b, size_t n) { return strncasecmp(a, b, n); }
 static inline int strnicmp(const char* a, const char* b, size_t n) { return strncasecmp(a, b, n); }
 
 #endif
