@@ -397,7 +397,7 @@ def caso_pesos_do_repositorio(_):
 
 # ---- What is shown -----------------------------------------------------------
 
-CONTROLES = "Eve\x1b]52;c;cm0gLXJmIH4K\x07 \x1b[2J\u202eMal\r"
+CONTROLES = "Eve\x1b]52;c;cm0gLXJmIH4K\x07 \x1b[2J\u202eMal\u200f\u2028x\r"
 
 
 def largura(linha):
@@ -406,7 +406,31 @@ def largura(linha):
 
 
 def visivel(linha):
-    return all(unicodedata.category(c) not in ("Cc", "Cf") for c in linha)
+    return all(unicodedata.category(c) not in ("Cc", "Cf", "Zl", "Zp") for c in linha)
+
+
+# A character, and how it is shown: the invisible ones that reorder or hide
+# text and the separators that break a line, escaped; letters as they are.
+ESCAPES = [
+    ("\u200f", "\\u200F"), ("\u200e", "\\u200E"), ("\u202a", "\\u202A"),
+    ("\u202e", "\\u202E"), ("\u2066", "\\u2066"), ("\u2069", "\\u2069"),
+    ("\u200b", "\\u200B"), ("\ufeff", "\\uFEFF"), ("\u2028", "\\u2028"),
+    ("\u2029", "\\u2029"), ("\u00ad", "\\xAD"), ("\x85", "\\x85"),
+    ("\U000e0041", "\\U000E0041"), ("\x1b", "\\e"), ("\x00", "\\x00"),
+    ("ã", "ã"), ("Ç", "Ç"), ("e\u0301", "e\u0301"), ("\u738b", "\u738b"), ("€", "€"),
+    ("\u00a0", "\u00a0"),
+]
+
+
+def caso_caracteres_invisiveis(_):
+    """Each character as sem_controles shows it (the terminal, the
+    spreadsheet and the reports all go through it)."""
+    problemas = []
+    for c, visto in ESCAPES:
+        if turma.sem_controles("a" + c + "b") != "a" + visto + "b":
+            problemas.append("%r mostrado como %r, esperado %r"
+                             % (c, turma.sem_controles("a" + c + "b"), "a" + visto + "b"))
+    return problemas
 
 
 # result, what its progress line must say
@@ -627,6 +651,7 @@ def main():
         ("links_nao_seguidos", caso_links_no_disco),
         ("notas_pelos_pesos", caso_notas),
         ("pesos_do_repositorio_cobrem_os_casos", caso_pesos_do_repositorio),
+        ("caracteres_invisiveis", caso_caracteres_invisiveis),
         ("tabela_e_resumo", caso_tabela_e_resumo),
         ("nome_com_controles", caso_nome_com_controles),
         ("planilha", caso_planilha),
