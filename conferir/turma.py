@@ -8,6 +8,7 @@ O_EXCL|O_NOFOLLOW, inside a fresh folder of `destino`, within bounds of
 size and count; folders on disk are walked without following a link.
 """
 import csv
+import io
 import os
 import re
 import stat
@@ -451,10 +452,10 @@ def _escrever(z, raiz, partes, tipo, info, total):
 # ---- Weights and grades --------------------------------------------------
 
 class Grupo:
-    def __init__(self, nome, peso, comecos, linha):
+    def __init__(self, nome, peso, prefixos, linha):
         self.nome = nome
         self.peso = peso
-        self.comecos = comecos  # case ids that begin so; "*": any case no other group takes
+        self.prefixos = prefixos  # case ids that begin so; "*": any case no other group takes
         self.linha = linha
 
 
@@ -464,11 +465,11 @@ class Pesos:
         self.caminho = caminho
 
     def grupo_de(self, caso):
-        """The group of a case id: the one with the longest beginning of
-        it, else the group of "*", else None."""
+        """The group of a case id: the one with the longest prefix of it,
+        else the group of "*", else None."""
         melhor, tamanho, resto = None, -1, None
         for g in self.grupos:
-            for c in g.comecos:
+            for c in g.prefixos:
                 if c == "*":
                     resto = g
                 elif caso.startswith(c) and len(c) > tamanho:
@@ -477,21 +478,21 @@ class Pesos:
 
 
 LINHA_DE_PESO = re.compile(
-    r"^(?P<nome>[A-Za-z0-9_.-]+)\s*=\s*(?P<peso>\S+)\s*(?::(?P<comecos>.*))?$")
+    r"^(?P<nome>[A-Za-z0-9_.-]+)\s*=\s*(?P<peso>\S+)\s*(?::(?P<prefixos>.*))?$")
 
 
 def ler_pesos(caminho=None):
     """The weights a teacher edits: 'grupo = peso' or 'grupo = peso :
-    começos...', one a line, '#' to the end of a line a comment. Without
-    the list of beginnings, a group takes the cases whose id begins with
-    the last part of its name (lista.inserir: inserir). ValueError, with
-    the line, when something is wrong."""
+    prefixos...', one a line, '#' to the end of a line a comment. Without
+    the prefixes, a group takes the cases whose id begins with the last
+    part of its name (lista.inserir: inserir). ValueError, with the line,
+    when something is wrong."""
     caminho = caminho or PESOS
     try:
         with open(caminho, encoding="utf-8-sig") as f:
             texto = f.read()
     except OSError as erro:
-        raise ValueError("não consegui ler o arquivo de pesos %s: %s"
+        raise ValueError("não foi possível ler o arquivo de pesos %s: %s"
                          % (caminho, erro.strerror or erro))
     except UnicodeDecodeError:
         raise ValueError("o arquivo de pesos %s não está em UTF-8" % caminho)
@@ -506,32 +507,32 @@ def ler_pesos(caminho=None):
 
         m = LINHA_DE_PESO.match(linha)
         if not m:
-            raise erro("esperado 'grupo = peso' ou 'grupo = peso : começos', veio '%s'"
+            raise erro("esperado 'grupo = peso' ou 'grupo = peso : prefixos'; encontrado: '%s'"
                        % sem_controles(linha)[:40])
         nome = m.group("nome")
-        if not re.fullmatch(r"\d+(?:[.,]\d+)?", m.group("peso")):
+        if not re.fullmatch(r"[0-9]+(?:[.,][0-9]+)?", m.group("peso")):
             raise erro("o peso de %s não é um número: '%s' (use 2 ou 1,5)"
                        % (nome, sem_controles(m.group("peso"))[:20]))
         peso = float(m.group("peso").replace(",", "."))
-        if m.group("comecos") is None:
-            comecos = [nome.rsplit(".", 1)[-1]]
+        if m.group("prefixos") is None:
+            prefixos = [nome.rsplit(".", 1)[-1]]
         else:
-            comecos = m.group("comecos").replace(",", " ").split()
-            if not comecos:
-                raise erro("depois de ':' vêm os começos dos nomes dos casos de %s" % nome)
-        for c in comecos:
+            prefixos = m.group("prefixos").replace(",", " ").split()
+            if not prefixos:
+                raise erro("depois de ':' vêm os prefixos dos nomes dos casos do grupo %s" % nome)
+        for c in prefixos:
             if c != "*" and not re.fullmatch(r"[A-Za-z0-9_]+", c):
-                raise erro("'%s' não serve como começo de nome de caso (letras, números e _)"
+                raise erro("'%s' não é um prefixo válido (use letras, números e _)"
                            % sem_controles(c)[:20])
         for g in grupos:
             if g.nome == nome:
                 raise erro("o grupo %s já apareceu na linha %d" % (nome, g.linha))
-        for c in comecos:
+        for c in prefixos:
             if c in donos:
                 raise erro("'%s' já está no grupo %s (linha %d)" % (c, donos[c].nome,
                                                                      donos[c].linha))
-        grupo = Grupo(nome, peso, comecos, numero)
-        for c in comecos:
+        grupo = Grupo(nome, peso, prefixos, numero)
+        for c in prefixos:
             donos[c] = grupo
         grupos.append(grupo)
     if not any(g.peso > 0 for g in grupos):
@@ -546,7 +547,7 @@ def avisos_de_pesos(pesos, casos):
     ids = [c[0] for c in casos]
     avisos = []
     for g in pesos.grupos:
-        if g.peso > 0 and "*" not in g.comecos and not any(pesos.grupo_de(i) is g for i in ids):
+        if g.peso > 0 and "*" not in g.prefixos and not any(pesos.grupo_de(i) is g for i in ids):
             avisos.append("o grupo %s (linha %d) não tem nenhum caso: fica fora da nota"
                           % (g.nome, g.linha))
     soltos = [i for i in ids if pesos.grupo_de(i) is None]
@@ -563,33 +564,50 @@ def _grupos_da_nota(res, pesos, casos):
         do_grupo = [i for i in ids if pesos.grupo_de(i) is g]
         # Without the full list, a group absent from the result counts 0,
         # save the one of "*", which takes cases only when there are some.
-        if g.peso > 0 and (do_grupo or (casos is None and "*" not in g.comecos)):
+        if g.peso > 0 and (do_grupo or (casos is None and "*" not in g.prefixos)):
             saida.append((g, do_grupo))
     return saida
 
 
+def _da_entrega(res, atributo):
+    """An attribute of the result, or else of the Entrega it keeps
+    (results made before an attribute existed do without it)."""
+    return (getattr(res, atributo, None)
+            or getattr(getattr(res, "entrega", None), atributo, None))
+
+
 def _aviso(res):
-    """Why a result's submission could not be used: its own `aviso`, or
-    that of the Entrega it keeps."""
-    return getattr(res, "aviso", None) or getattr(getattr(res, "entrega", None), "aviso", None)
+    """Why a result's submission could not be used."""
+    return _da_entrega(res, "aviso")
+
+
+def _motivo(res):
+    """Why nothing of a usable submission was judged ("faltam arquivos:
+    tad3.h", "não compilou"), as the checker says it; None when it
+    was judged."""
+    return getattr(res, "motivo", None)
 
 
 def _origem(res):
-    return (getattr(res, "origem", None) or getattr(getattr(res, "entrega", None), "origem", None)
-            or res.pasta)
+    return _da_entrega(res, "origem") or res.pasta
+
+
+def _numero(res):
+    return _da_entrega(res, "numero") or ""
 
 
 def _valido(res):
-    return res.compilou and not _aviso(res)
+    return res.compilou and not _aviso(res) and not _motivo(res)
 
 
 def nota(res, pesos, casos=None):
     """0 to 10: each group's share of passed cases, weighted. Not
-    compiled (or not usable): 0. Given the checker's full list of cases,
-    a group's share is over all of its cases there (a case that did not
-    run, as after a dialogue that hung, counts as failed) and a group
-    with none there is left out of the grade; a group with cases there
-    but none in this result (no main3.cpp) counts 0."""
+    compiled (or not usable, or nothing judged): 0. Given the checker's
+    full list of cases, a group's share is over all of its cases there (a
+    case that did not run, as after a program that hung, counts as
+    failed) and a group with none there is left out of the grade; a
+    group with cases there but none in this result (no main3.cpp) counts
+    0."""
     if not _valido(res):
         return 0.0
     feitos = {c[0]: c[2] for c in res.casos}
@@ -606,8 +624,11 @@ def detalhar_nota(res, pesos, casos=None):
     cases passed, and the grade."""
     linhas = ["nota %s de 10" % decimal(nota(res, pesos, casos), 1)]
     if not _valido(res):
-        return linhas + ["  (zero: " + ("a entrega não pôde ser usada)" if _aviso(res)
-                                       else "o código não compilou)")]
+        if _aviso(res):
+            porque = "a entrega não pôde ser usada"
+        else:
+            porque = _motivo(res) or "o código não compilou"
+        return linhas + ["  (zero: %s)" % porque]
     feitos = {c[0]: c[2] for c in res.casos}
     for g, ids in _grupos_da_nota(res, pesos, casos):
         if not any(i in feitos for i in ids):
@@ -662,6 +683,8 @@ def _nome(res):
 def _primeira_falha(res):
     if _aviso(res):
         return "entrega: " + _aviso(res)
+    if _motivo(res):
+        return _motivo(res)
     if not res.compilou:
         return "não compilou"
     for c in res.casos:
@@ -680,42 +703,119 @@ def _todos_os_casos(resultados):
     return casos
 
 
-def _conta(res, dialogo, casos):
-    dos = [c for c in res.casos if c[0].startswith("dialogo_") == dialogo]
+def _conta(res, principal, casos):
+    dos = [c for c in res.casos if c[0].startswith("dialogo_") == principal]
     if not _valido(res) or not dos:
         return "-"
-    total = len([c for c in casos if c[0].startswith("dialogo_") == dialogo]) if casos else 0
+    total = len([c for c in casos if c[0].startswith("dialogo_") == principal]) if casos else 0
     return "%d/%d" % (sum(bool(c[2]) for c in dos), max(total, len(dos)))
 
 
-def tabela(resultados, pesos=None, casos=None):
-    """The class's table, lines within 80 columns: name, grade, list and
-    dialogue cases passed, the first failure. Called without weights (as
-    conferir.py did before grades), it prints the table with the default
-    weights as well."""
+def _chave(nome, numero=""):
+    """Where a student comes in the class's order: by name, accents, case
+    and repeated spaces aside, then by the platform's number."""
+    sem_acento = unicodedata.normalize("NFKD", nome)
+    letras = " ".join("".join(c for c in sem_acento if not unicodedata.combining(c))
+                      .casefold().split())
+    return (letras, len(numero), numero, nome)
+
+
+def _quebrar(texto, n):
+    """`texto`, control characters made visible, as lines of at most n
+    columns, broken at spaces where there are some."""
+    linhas, atual = [], ""
+    for palavra in sem_controles(texto).split(" "):
+        junto = atual + " " + palavra if atual else palavra
+        if _largura(junto) <= n:
+            atual = junto
+            continue
+        if atual:
+            linhas.append(atual)
+        atual = ""
+        for c in palavra:  # a word longer than a line, cut where it must
+            if _largura(atual + c) > n:
+                linhas.append(atual)
+                atual = ""
+            atual += c
+    return linhas + [atual] if atual or not linhas else linhas
+
+
+def _nome_na_tabela(res, repetidos):
+    """The name as the table shows it: ' *' when something is flagged for
+    review, and the platform's number when another student has the same
+    name."""
+    nome = _nome(res)
+    # No-break spaces: a wrapped name keeps its number and '*' with its end.
+    if _chave(nome)[0] in repetidos and _numero(res):
+        nome += "\u00a0(%s)" % _numero(res)
+    if getattr(res, "revisar", None):
+        nome += "\u00a0*"
+    return nome
+
+
+def _nota_de_revisar(planilha, relatorios):
+    """The table's footnote for a '*': where the flagged constructs are
+    shown in this run."""
+    if planilha and relatorios:
+        onde = "veja o relatório do aluno e a planilha"
+    elif planilha:
+        onde = "veja a coluna Revisar da planilha"
+    elif relatorios:
+        onde = "veja o relatório do aluno"
+    else:
+        onde = "confira a pasta do aluno sozinha"
+    return "* há construções marcadas para revisão: " + onde
+
+
+# The table's columns: name, grade, the list's cases, the main program's,
+# the first failure; 80 in all.
+COLUNAS = (28, 4, 5, 9, 80 - 28 - 1 - 4 - 2 - 5 - 2 - 9 - 2)
+
+
+def _linhas_da_tabela(nome, nota_, lista, principal, falha):
+    """One row of the table: the name and the first failure wrapped within
+    their columns, the rest on the first line."""
+    largura_nome, _, _, _, largura_falha = COLUNAS
+    nomes, falhas = _quebrar(nome, largura_nome), _quebrar(falha, largura_falha)
+    linhas = []
+    for i in range(max(len(nomes), len(falhas))):
+        numeros = (nota_, lista, principal) if i == 0 else ("", "", "")
+        linha = "%s %4s  %5s  %9s  %s" % ((_encher(nomes[i] if i < len(nomes) else "",
+                                                   largura_nome),) + numeros
+                                          + (falhas[i] if i < len(falhas) else "",))
+        linhas.append(linha.rstrip())
+    return linhas
+
+
+def tabela(resultados, pesos=None, casos=None, planilha=False, relatorios=False):
+    """The class's table, lines within 80 columns, a long name or failure
+    wrapped: name, grade, the list's and the main program's cases passed,
+    the first failure. `planilha` and `relatorios` say whether this run
+    writes the spreadsheet and the reports, for the footnote of a '*'.
+    Called without weights (as conferir.py did before grades), it prints
+    the table with the default weights as well."""
     imprimir = pesos is None
     if pesos is None:
         pesos = ler_pesos()
     casos = casos if casos is not None else _todos_os_casos(resultados)
-    # name 28, grade 4, list 6, dialogue 7, spaces between: 57 columns before the failure
-    linhas = ["%s %4s  %6s  %7s  %s" % (_encher("Aluno", 28), "Nota", "Lista", "Diálogo",
-                                          "Primeira falha")]
+    linhas = _linhas_da_tabela("Aluno", "Nota", "Lista", "Principal", "Primeira falha")
+    vistos, repetidos = set(), set()
+    for res in resultados:
+        chave = _chave(_nome(res))[0]
+        (repetidos if chave in vistos else vistos).add(chave)
     marcados = False
     notas = []
     for res in resultados:
-        nome = _nome(res)
-        if getattr(res, "revisar", None):
-            nome, marcados = _cortar(nome, 26) + " *", True
+        marcados = marcados or bool(getattr(res, "revisar", None))
         notas.append(nota(res, pesos, casos))
-        linha = "%s %4s  %6s  %7s  %s" % (
-            _encher(nome, 28), decimal(notas[-1], 1), _conta(res, False, casos),
-            _conta(res, True, casos), _cortar(_primeira_falha(res), 80 - 57))
-        linhas.append(linha.rstrip())
+        linhas += _linhas_da_tabela(_nome_na_tabela(res, repetidos), decimal(notas[-1], 1),
+                                    _conta(res, False, casos), _conta(res, True, casos),
+                                    _primeira_falha(res))
     if notas:
         linhas.append("média %s em %s" % (decimal(sum(notas) / len(notas), 1),
                                           _contar(len(notas), "entrega", "entregas")))
     if marcados:
-        linhas.append("* algo no código pede a leitura do professor: veja a coluna Revisar")
+        linhas.append(_nota_de_revisar(planilha, relatorios))
     if imprimir:
         dizer()
         for linha in linhas:
@@ -733,8 +833,8 @@ def resumo(res, pesos=None, i=None, n=None, casos=None):
     inicio = "pasta %d de %d: " % (i, n)
     if _aviso(res):
         fim = "(entrega: %s)" % _aviso(res)
-    elif not res.compilou:
-        fim = "(não compilou)"
+    elif _motivo(res) or not res.compilou:
+        fim = "(%s)" % (_motivo(res) or "não compilou")
     else:
         falhas = [c for c in res.casos if not c[2]]
         fim = "%s, %s" % (_contar(len(res.casos) - len(falhas), "passou", "passaram"),
@@ -768,11 +868,13 @@ def _abrir_para_gravar(caminho):
                      os.O_CLOEXEC, 0o644)
     except OSError as erro:
         if os.path.islink(caminho):
-            raise ValueError("%s é um link simbólico: não gravo nele" % caminho)
-        raise ValueError("não consegui gravar %s: %s" % (caminho, erro.strerror or erro))
+            raise ValueError("%s é um link simbólico: o conferidor não grava em links "
+                             "simbólicos" % caminho)
+        raise ValueError("não foi possível gravar %s: %s" % (caminho, erro.strerror or erro))
     if not stat.S_ISREG(os.fstat(fd).st_mode):
         os.close(fd)
-        raise ValueError("%s não é um arquivo comum: não gravo nele" % caminho)
+        raise ValueError("%s não é um arquivo comum: o conferidor só grava em arquivos comuns"
+                         % caminho)
     os.ftruncate(fd, 0)
     return fd
 
@@ -784,33 +886,92 @@ def _celula(texto):
     return "'" + texto if texto[:1] in ("=", "+", "-", "@") else texto
 
 
+def _em_csv(linhas):
+    """Rows as the spreadsheet's bytes: every cell quoted, so that an
+    import that takes ',' ';' and tab all as separators (LibreOffice's
+    defaults the first time) still finds one cell where there is one,
+    and a quoted '4,50' is still read as a number."""
+    texto = io.StringIO()
+    csv.writer(texto, delimiter=";", quoting=csv.QUOTE_ALL, lineterminator="\r\n").writerows(
+        linhas)
+    return texto.getvalue().encode("utf-8")
+
+
+def _escrever_tudo(fd, dados):
+    while dados:
+        dados = dados[os.write(fd, dados):]
+
+
 class Planilha:
-    """The class's spreadsheet: UTF-8 with a BOM, ';' between cells, a
-    decimal comma, a row per student written as each finishes."""
+    """The class's spreadsheet: UTF-8 with a BOM, ';' between cells, every
+    cell quoted, a decimal comma. A row per student is written as each
+    finishes, so that a class cut short keeps what was done; `fechar`
+    writes them again by name (then by the platform's number)."""
 
     def __init__(self, caminho, casos, pesos):
         self.caminho = caminho
         self.casos = list(casos)
         self.pesos = pesos
-        self.arquivo = open(_abrir_para_gravar(caminho), "w", encoding="utf-8-sig", newline="")
-        self.escritor = csv.writer(self.arquivo, delimiter=";")
-        titulos = [_celula("%s (%s)" % (descricao, id_)) for id_, descricao in self.casos]
-        self.escritor.writerow(["Aluno", "Pasta", "Nota", "Compilou", "Primeira falha",
-                                "Revisar"] + titulos)
-        self.arquivo.flush()
+        self.fd = _abrir_para_gravar(caminho)
+        self.cabecalho = ["Aluno", "Número", "Pasta", "Nota", "Compilou", "Primeira falha",
+                          "Revisar", "Observações"] + [
+                              _celula("%s (%s)" % (descricao, id_)) for id_, descricao in self.casos]
+        self.linhas = []  # (order, row)
+        _escrever_tudo(self.fd, b"\xef\xbb\xbf" + _em_csv([self.cabecalho]))
 
     def gravar(self, res):
         feitos = {c[0]: "ok" if c[2] else "falhou" for c in res.casos}
-        self.escritor.writerow(
-            [_celula(_nome(res)), _celula(_origem(res)),
-             decimal(nota(res, self.pesos, self.casos), 2), "sim" if _valido(res) else "não",
-             _celula(_primeira_falha(res)),
-             _celula("; ".join(getattr(res, "revisar", None) or []))]
-            + [feitos.get(id_, "") if _valido(res) else "" for id_, _ in self.casos])
-        self.arquivo.flush()
+        linha = ([_celula(_nome(res)), _celula(_numero(res)), _celula(_origem(res)),
+                  decimal(nota(res, self.pesos, self.casos), 2), "sim" if _valido(res) else "não",
+                  _celula(_primeira_falha(res)),
+                  _celula("; ".join(getattr(res, "revisar", None) or [])),
+                  _celula("; ".join(_da_entrega(res, "notas") or []))]
+                 + [feitos.get(id_, "") if _valido(res) else "" for id_, _ in self.casos])
+        self.linhas.append((_chave(_nome(res), _numero(res)) + (_origem(res),), linha))
+        _escrever_tudo(self.fd, _em_csv([linha]))
 
     def fechar(self):
-        self.arquivo.close()
+        """The rows again, by name: a new file put in place of the old one
+        at once, so that an interruption leaves one or the other whole;
+        where that is not possible, the same file rewritten."""
+        if self.fd is None:
+            return
+        fd, self.fd = self.fd, None
+        dados = b"\xef\xbb\xbf" + _em_csv([self.cabecalho] + [
+            linha for _, linha in sorted(self.linhas, key=lambda x: x[0])])
+        try:
+            if not self._trocar(fd, dados):
+                os.lseek(fd, 0, os.SEEK_SET)
+                os.ftruncate(fd, 0)
+                _escrever_tudo(fd, dados)
+        finally:
+            os.close(fd)
+
+    def _trocar(self, fd, dados):
+        """`dados` in a new file of the spreadsheet's folder, with its
+        mode, renamed over it (a rename replaces a link, never follows
+        it). False when the folder takes no new file."""
+        try:
+            novo, temporario = tempfile.mkstemp(
+                prefix=".%s." % os.path.basename(self.caminho),
+                dir=os.path.dirname(os.path.abspath(self.caminho)))
+        except OSError:
+            return False
+        try:
+            os.fchmod(novo, stat.S_IMODE(os.fstat(fd).st_mode))
+            _escrever_tudo(novo, dados)
+            os.replace(temporario, self.caminho)
+            return True
+        except BaseException as erro:
+            try:
+                os.unlink(temporario)
+            except OSError:
+                pass
+            if isinstance(erro, OSError):
+                return False
+            raise
+        finally:
+            os.close(novo)
 
     def __enter__(self):
         return self
@@ -840,23 +1001,36 @@ def _nome_seguro(nome):
     return texto or "aluno"
 
 
+def _nome_do_relatorio(res):
+    """A report's name without '.txt': the student's name in ASCII letters,
+    digits, '-' and '_', then the platform's number, unless the name
+    already ends with it (an anonymous 'Participante 123456')."""
+    base = _nome_seguro(_nome(res))
+    numero = _numero(res)
+    if re.fullmatch(r"[0-9]{1,20}", numero) and not base.endswith("_" + numero) \
+            and base != numero:
+        base += "_" + numero
+    return base
+
+
 def gravar_relatorio(pasta, res, linhas):
-    """`linhas` (one folder's report) in `pasta`/<name>.txt, the name made
-    of ASCII letters, digits, '-' and '_' from the student's, unique in
-    this run (a report of an earlier run under that name is replaced);
-    the folder is created, and refused if it is a link. The path."""
+    """`linhas` (one folder's report) in `pasta`/<name>_<number>.txt (see
+    _nome_do_relatorio), unique in this run (a report of an earlier run
+    under that name is replaced); the folder is created, and refused if
+    it is a link. The path."""
     try:
         os.makedirs(pasta, exist_ok=True)
     except OSError as erro:
-        raise ValueError("não consegui criar a pasta %s: %s" % (pasta, erro.strerror or erro))
+        raise ValueError("não foi possível criar a pasta %s: %s" % (pasta, erro.strerror or erro))
     try:
         dfd = os.open(pasta, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC)
     except OSError as erro:
         if os.path.islink(pasta):
-            raise ValueError("%s é um link simbólico: não gravo nele" % pasta)
-        raise ValueError("não consegui abrir a pasta %s: %s" % (pasta, erro.strerror or erro))
+            raise ValueError("%s é um link simbólico: o conferidor não grava em links "
+                             "simbólicos" % pasta)
+        raise ValueError("não foi possível abrir a pasta %s: %s" % (pasta, erro.strerror or erro))
     texto = "".join(sem_controles(linha) + "\n" for linha in linhas).encode("utf-8")
-    base = _nome_seguro(_nome(res))
+    base = _nome_do_relatorio(res)
     try:
         info = os.fstat(dfd)
         with _TRAVA:

@@ -285,15 +285,20 @@ GRUPO_SEM_CASOS = "inserir = 1\ncopia = 5\n"
 TODOS = ["inserir_ordem", "inserir_desempate", "busbin", "buscar", "dialogo_a", "dialogo_b"]
 
 
-def resultado(casos, compilou=True, nome="Ana", aviso=None, revisar=()):
-    """A result as conferir.py makes it; `casos` maps an id to whether it
-    passed."""
-    res = types.SimpleNamespace(pasta="/turma/" + nome, nome=nome, compilou=compilou,
+def resultado(casos, compilou=True, nome="Ana", aviso=None, revisar=(), numero=None,
+              motivo=None, notas=()):
+    """A result as conferir.py makes it, with the Entrega it came from;
+    `casos` maps an id to whether it passed."""
+    entrega = types.SimpleNamespace(nome=nome, pasta="/tmp/copia/" + nome, aviso=None,
+                                    origem="/turma/" + nome, numero=numero, notas=list(notas))
+    res = types.SimpleNamespace(pasta=entrega.pasta, nome=nome, compilou=compilou,
                                 casos=[(i, "faz " + i, p, [] if p else ["errou"])
                                        for i, p in casos.items()],
-                                linhas=[], revisar=list(revisar))
+                                linhas=[], revisar=list(revisar), entrega=entrega)
     if aviso:
         res.aviso = aviso
+    if motivo:
+        res.motivo = motivo
     return res
 
 
@@ -337,7 +342,7 @@ PESOS_ERRADOS = [
     ("a = 1\na = 2\n", "linha 2: o grupo a já apareceu na linha 1"),
     ("a = 1 : inserir\nb = 1 : inserir\n", "linha 2: 'inserir' já está no grupo a"),
     ("a = -1\n", "linha 1: o peso"),
-    ("a = 1 : ../x\n", "linha 1: '../x' não serve"),
+    ("a = 1 : ../x\n", "linha 1: '../x' não é um prefixo válido"),
     ("a = 1 :\n", "linha 1: depois de ':'"),
     ("a = 0\n", "nenhum grupo tem peso"),
 ]
@@ -439,30 +444,88 @@ RESUMOS = [
     (resultado({"a": True, "b": True, "c": False}), "2 passaram, 1 falhou: c"),
     (resultado({"a": True}), "1 passou, 0 falharam"),
     (resultado({"a": True}, compilou=False), "(não compilou)"),
-    (resultado({}, aviso="há mais de uma tad3.h"), "(entrega: há mais de uma tad3.h)"),
+    (resultado({}, compilou=False, motivo="faltam arquivos: tad3.h"),
+     "(faltam arquivos: tad3.h)"),
+    (resultado({}, aviso="há mais de um tad3.h"), "(entrega: há mais de um tad3.h)"),
     (resultado({"a": True}, nome="Maria " * 20), "1 passou, 0 falharam"),
     (resultado({"a": True}, nome="\u738b\u5c0f\u660e" * 20), "1 passou, 0 falharam"),
     (resultado({"a": True}, nome=CONTROLES), "1 passou, 0 falharam"),
 ]
 
-# result, what its row in the table must hold (after the name)
+# result, what its row in the table must hold: in its name's column ("nome:
+# ..."), in its failure's column ("falha: ..."), or elsewhere after the name
 LINHAS_DA_TABELA = [
     (resultado(todos()), ["10,0", " 4/4 ", " 2/2"]),
-    (resultado(todos(busbin=False, dialogo_b=False)), [" 3/4 ", " 1/2 ", "busbin"]),
-    (resultado(todos(dialogo_a=None, dialogo_b=None)), [" 4/4  " + " " * 6 + "-"]),
+    (resultado(todos(busbin=False, dialogo_b=False)), [" 3/4 ", " 1/2 ", "falha: busbin"]),
+    (resultado(todos(dialogo_a=None, dialogo_b=None)), [" 4/4  " + " " * 8 + "-"]),
     (resultado(todos(dialogo_b=None)), [" 1/2"]),
-    (resultado(todos(), compilou=False), ["0,0", "não compilou"]),
-    (resultado({}, aviso="não é um .zip válido"), ["0,0", "entrega: não é um .zip"]),
+    (resultado(todos(), compilou=False), ["0,0", "falha: não compilou"]),
+    (resultado({}, compilou=False, motivo="faltam arquivos: tad3.h, tad3.cpp"),
+     ["0,0", "falha: faltam arquivos: tad3.h, tad3.cpp"]),
+    (resultado(todos(), motivo="faltam arquivos: tad3.h"), ["0,0", "  -  ", "falha: faltam"]),
+    (resultado({}, aviso="lista.rar não foi aberto: só arquivos .zip são aceitos"),
+     ["0,0", "falha: entrega: lista.rar não foi aberto: só arquivos .zip são aceitos"]),
     (types.SimpleNamespace(pasta="/x", nome="Rui", compilou=False, casos=[], linhas=[],
                            entrega=types.SimpleNamespace(aviso="está protegido por senha")),
-     ["0,0", "entrega: está protegid"]),
-    (resultado(todos(), nome=CONTROLES, revisar=["tad3.cpp:3: _exit"]), ["10,0", "*"]),
+     ["0,0", "falha: entrega: está protegido por senha"]),
+    (resultado(todos(), nome=CONTROLES, revisar=["tad3.cpp:3: _exit"]), ["10,0", "nome: *"]),
+    (resultado(todos(), nome="Maria Eduarda " * 3 + "Nascimento", numero="99"),
+     ["nome: Maria Eduarda Maria Eduarda Maria Eduarda Nascimento", "10,0"]),
+    # Two of the same name, but for accents, case and spaces: each with its number.
+    (resultado(todos(), nome="João Pedro Santos", numero="123456"),
+     ["nome: João Pedro Santos (123456)", "10,0"]),
+    (resultado(todos(busbin=False), nome="JOAO PEDRO  SANTOS", numero="654321",
+               revisar=["x"]), ["nome: JOAO PEDRO  SANTOS (654321) *", "falha: busbin"]),
+    (resultado(todos(), nome="a" * 40, numero="97"), ["nome: " + "a" * 40 + " (97)"]),
+    (resultado(todos(), nome="A" * 40, numero="98"), ["nome: " + "A" * 40 + " (98)"]),
+]
+
+
+def linhas_por_aluno(linhas):
+    """The table's rows, each as (name, failure, the rest), a wrapped
+    name or failure joined again: a row begins where the grade column
+    holds something."""
+    falha = linhas[0].index("Primeira falha")
+    alunos = []
+    for linha in linhas:
+        partes = [linha[:28], linha[28:falha], linha[falha:]]
+        if partes[1][:5].strip() or not alunos:
+            alunos.append(partes)
+        else:
+            alunos[-1][0] += " " + partes[0]
+            alunos[-1][2] += " " + partes[2]
+    return [(" ".join(n.split()), " ".join(f.split()), r) for n, r, f in alunos]
+
+
+def sem_espacos(texto):
+    return "".join(texto.split())
+
+
+# what the run writes (spreadsheet, reports), where the footnote of a '*' sends
+NOTAS_DE_REVISAR = [
+    (False, False, "confira a pasta do aluno sozinha"),
+    (True, False, "coluna Revisar da planilha"),
+    (False, True, "veja o relatório do aluno"),
+    (True, True, "relatório do aluno e a planilha"),
+]
+
+# a result, and the lines of its grade's detail
+DETALHES = [
+    (resultado(todos()), ["nota 10,0 de 10", "lista.inserir", "peso 2,0", "2 de 2"]),
+    (resultado(todos(), compilou=False), ["nota 0,0 de 10", "(zero: o código não compilou)"]),
+    (resultado(todos(), compilou=False, motivo="faltam arquivos: tad3.h"),
+     ["nota 0,0 de 10", "(zero: faltam arquivos: tad3.h)"]),
+    (resultado({}, aviso="não é um .zip válido"),
+     ["nota 0,0 de 10", "(zero: a entrega não pôde ser usada)"]),
 ]
 
 
 def caso_tabela_e_resumo(temporario):
     """Lines within 80 columns with no control character, whatever the
-    name; singular and plural; what each column says."""
+    name; a long name or failure wrapped, not cut; singular and plural;
+    what each column says; a reason why nothing was judged said as it
+    is; the number only where two share a name; the footnote true to
+    the run."""
     escrever(os.path.join(temporario, "pesos.txt"), PESOS.encode())
     pesos = turma.ler_pesos(os.path.join(temporario, "pesos.txt"))
     problemas = []
@@ -478,14 +541,32 @@ def caso_tabela_e_resumo(temporario):
         if largura(linha) > 80 or not visivel(linha) or linha != linha.rstrip():
             problemas.append("tabela fora de 80 colunas, com controles ou brancos no fim: %r"
                              % linha)
-    corpo = linhas[1:1 + len(LINHAS_DA_TABELA)]
-    for linha, (res, ditos) in zip(corpo, LINHAS_DA_TABELA):
-        depois_do_nome = linha[28:]
-        for dito in ditos:
-            if dito not in (linha if dito == "*" else depois_do_nome):
-                problemas.append("na linha %r falta %r" % (linha, dito))
+    alunos = linhas_por_aluno(linhas[:-2])  # the average and the footnote apart
+    if alunos[0][0] != "Aluno" or alunos[0][1] != "Primeira falha" or "Principal" not in \
+            alunos[0][2]:
+        problemas.append("cabeçalho: %r" % linhas[0])
+    corpo = alunos[1:]
     if len(corpo) != len(LINHAS_DA_TABELA):
-        problemas.append("tabela: %r" % linhas)
+        return problemas + ["tabela: %r" % linhas]
+    for (nome, falha, resto), (res, ditos) in zip(corpo, LINHAS_DA_TABELA):
+        for dito in ditos:
+            onde = {"nome": nome, "falha": falha}.get(dito.split(":")[0], resto)
+            if sem_espacos(dito.split(": ", 1)[-1]) not in sem_espacos(onde):
+                problemas.append("na linha de %r falta %r (nome %r, falha %r, resto %r)"
+                                 % (res.nome, dito, nome, falha, resto))
+        numero = getattr(getattr(res, "entrega", None), "numero", None)
+        if numero and not any("(%s)" % numero in d for d in ditos) and numero in nome:
+            problemas.append("o número de %r sem outro aluno de mesmo nome" % res.nome)
+    for planilha, relatorios, dito in NOTAS_DE_REVISAR:
+        fim = turma.tabela([LINHAS_DA_TABELA[9][0]], pesos, completa,
+                           planilha=planilha, relatorios=relatorios)[-1]
+        if dito not in fim or largura(fim) > 80:
+            problemas.append("planilha %s, relatórios %s: %r" % (planilha, relatorios, fim))
+    for res, ditos in DETALHES:
+        texto = "\n".join(turma.detalhar_nota(res, pesos, completa))
+        falta = [d for d in ditos if d not in texto]
+        if falta:
+            problemas.append("detalhe da nota %r: falta %r" % (texto, falta))
     return problemas
 
 
@@ -518,26 +599,125 @@ def ler_planilha(caminho):
     return list(csv.reader(io.StringIO(dados[3:].decode("utf-8"), newline=""), delimiter=";"))
 
 
+def como_dicionarios(linhas):
+    return [dict(zip(linhas[0], linha)) for linha in linhas[1:]]
+
+
+def ler_como_o_libreoffice(dados):
+    """The rows as LibreOffice's import reads the bytes with its defaults
+    of the first time: a BOM taken as UTF-8; ',', ';' and tab all
+    separators; '"' around a cell, a doubled one inside it a quote."""
+    texto = dados[3:].decode("utf-8") if dados.startswith(b"\xef\xbb\xbf") else dados.decode(
+        "latin-1")
+    linhas, linha, celula, aspas, i = [], [], "", False, 0
+    while i < len(texto):
+        c = texto[i]
+        if aspas:
+            if c == '"' and texto[i + 1:i + 2] == '"':
+                celula, i = celula + '"', i + 1
+            elif c == '"':
+                aspas = False
+            else:
+                celula += c
+        elif c == '"' and not celula:
+            aspas = True
+        elif c in ",;\t":
+            linha, celula = linha + [celula], ""
+        elif c in "\r\n":
+            if c == "\r" and texto[i + 1:i + 2] == "\n":
+                i += 1
+            linhas.append(linha + [celula])
+            linha, celula = [], ""
+        else:
+            celula += c
+        i += 1
+    if linha or celula:
+        linhas.append(linha + [celula])
+    return linhas
+
+
+# Case descriptions as conferir.py writes them: commas, a semicolon, quotes.
+CASOS_COM_VIRGULAS = [
+    ("lista_nova", "Lista(), Tamanho, Fim, Lista_vazia, Lista_cheia"),
+    ("inserir_ordem", "Inserir na ordem; sem distinguir maiúsculas"),
+    ("buscar", 'Buscar "x", com aspas'),
+    ("dialogo_a", "n = 3, com respostas erradas antes de cada c"),
+]
+
+
+def caso_planilha_no_libreoffice(temporario):
+    """The spreadsheet as LibreOffice opens it the first time (',', ';'
+    and tab all separators): every row as many cells as the header, the
+    grade in one cell, a number with a decimal comma, equal to the
+    grade."""
+    pesos = turma.ler_pesos()
+    caminho = os.path.join(temporario, "notas.csv")
+    resultados = [
+        resultado({"lista_nova": True, "inserir_ordem": False, "buscar": True,
+                   "dialogo_a": True}, nome="Souza, Ana; a 1ª", numero="12"),
+        resultado({"lista_nova": True, "inserir_ordem": True, "buscar": True,
+                   "dialogo_a": False}, nome='Bruno "Bra\tsil"', revisar=["tad3.cpp:3: _exit",
+                                                                        "main3.cpp:9: fork"],
+                  notas=["havia 2 arquivos .zip, a.zip, b.zip: foi usado b.zip"]),
+        resultado({}, compilou=False, nome="Carla", motivo="faltam arquivos: tad3.h, tad3.cpp"),
+    ]
+    with turma.Planilha(caminho, CASOS_COM_VIRGULAS, pesos) as planilha:
+        for res in resultados:
+            planilha.gravar(res)
+    linhas = ler_como_o_libreoffice(conteudo(caminho))
+    problemas = []
+    cabecalho = linhas[0]
+    if len(linhas) != 1 + len(resultados):
+        return ["%d linhas: %r" % (len(linhas), linhas)]
+    for linha in linhas[1:]:
+        if len(linha) != len(cabecalho):
+            problemas.append("%d células, o cabeçalho tem %d: %r"
+                             % (len(linha), len(cabecalho), linha))
+            continue
+        celulas = dict(zip(cabecalho, linha))
+        res = [r for r in resultados if turma.sem_controles(r.nome) == celulas["Aluno"]]
+        if len(res) != 1:
+            problemas.append("aluno %r" % celulas["Aluno"])
+            continue
+        nota = celulas["Nota"]
+        esperada = turma.nota(res[0], pesos, CASOS_COM_VIRGULAS)
+        if not re.fullmatch(r"(10|[0-9]),[0-9]{2}", nota) or \
+                abs(float(nota.replace(",", ".")) - esperada) > 0.005:
+            problemas.append("nota de %s: %r, esperada %.2f" % (res[0].nome, nota, esperada))
+    return problemas
+
+
 def caso_planilha(temporario):
     """The rows read back as a spreadsheet reads them, after each row as
     an interrupted class leaves them; names that are formulas, hold ';',
-    quotes, line breaks or control characters; a link refused."""
+    quotes, line breaks or control characters; the platform's number
+    after the name; a reason why nothing was judged; the notes on the
+    submission; a link refused."""
     escrever(os.path.join(temporario, "pesos.txt"), PESOS.encode())
     pesos = turma.ler_pesos(os.path.join(temporario, "pesos.txt"))
     casos = [(c, "faz " + c) for c in TODOS]
     caminho = os.path.join(temporario, "notas.csv")
     planilha = turma.Planilha(caminho, casos, pesos)
-    # result, cells expected (name, grade, compiled, first failure, review, first two cases)
+    # result, cells expected (name, number, grade, compiled, first failure, review, notes,
+    # first two cases)
     linhas = [
-        (resultado(todos(inserir_desempate=False, dialogo_b=None), nome='Ana "Aninha"; Souza\nB'),
-         ['Ana "Aninha"; Souza\\nB', "6,11", "sim", "inserir_desempate", "", "ok", "falhou"]),
+        (resultado(todos(inserir_desempate=False, dialogo_b=None), nome='Ana "Aninha"; Souza\nB',
+                   numero="101"),
+         ['Ana "Aninha"; Souza\\nB', "101", "6,11", "sim", "inserir_desempate", "", "", "ok",
+          "falhou"]),
         (resultado(todos(), nome="=HYPERLINK(\"http://x\")", revisar=["tad3.cpp:3: _exit",
-                                                                      "main3.cpp:9: fork"]),
-         ["'=HYPERLINK(\"http://x\")", "10,00", "sim", "", "tad3.cpp:3: _exit; main3.cpp:9: fork",
+                                                                      "main3.cpp:9: fork"],
+                   notas=["havia 2 arquivos .zip", "foi usado b.zip"]),
+         ["'=HYPERLINK(\"http://x\")", "", "10,00", "sim", "",
+          "tad3.cpp:3: _exit; main3.cpp:9: fork", "havia 2 arquivos .zip; foi usado b.zip",
           "ok", "ok"]),
         (resultado(todos(), nome=CONTROLES, compilou=False),
-         [turma.sem_controles(CONTROLES), "0,00", "não", "não compilou", "", "", ""]),
+         [turma.sem_controles(CONTROLES), "", "0,00", "não", "não compilou", "", "", "", ""]),
+        (resultado({}, nome="Davi", compilou=False, motivo="faltam arquivos: tad3.h"),
+         ["Davi", "", "0,00", "não", "faltam arquivos: tad3.h", "", "", "", ""]),
     ]
+    colunas = ["Aluno", "Número", "Nota", "Compilou", "Primeira falha", "Revisar", "Observações",
+               "faz inserir_ordem (inserir_ordem)", "faz inserir_desempate (inserir_desempate)"]
     problemas = []
     try:
         for n, (res, esperado) in enumerate(linhas, 1):
@@ -546,18 +726,17 @@ def caso_planilha(temporario):
             if len(lidas) != n + 1:
                 problemas.append("depois de %d linhas, %d no arquivo" % (n, len(lidas) - 1))
                 continue
-            celulas = lidas[n]
-            obtido = [celulas[0], celulas[2], celulas[3], celulas[4], celulas[5], celulas[6],
-                      celulas[7]]
+            celulas = como_dicionarios(lidas)[n - 1]
+            obtido = [celulas.get(c) for c in colunas]
             if obtido != esperado:
                 problemas.append("linha %d: %r, esperado %r" % (n, obtido, esperado))
-            if celulas[1] != turma.sem_controles(res.pasta):
-                problemas.append("linha %d: pasta %r" % (n, celulas[1]))
+            if celulas.get("Pasta") != turma.sem_controles(res.entrega.origem):
+                problemas.append("linha %d: pasta %r" % (n, celulas.get("Pasta")))
     finally:
         planilha.fechar()
     cabecalho = ler_planilha(caminho)[0]
-    if cabecalho[:6] != ["Aluno", "Pasta", "Nota", "Compilou", "Primeira falha", "Revisar"] or \
-            len(cabecalho) != 6 + len(casos) or "faz busbin" not in cabecalho[8]:
+    if cabecalho[:8] != ["Aluno", "Número", "Pasta", "Nota", "Compilou", "Primeira falha",
+                         "Revisar", "Observações"] or len(cabecalho) != 8 + len(casos):
         problemas.append("cabeçalho: %r" % cabecalho)
     alvo = os.path.join(temporario, "alvo.txt")
     escrever(alvo, b"intocado")
@@ -575,32 +754,97 @@ def caso_planilha(temporario):
                                    casos=[("inserir_desempate", "desempate", False, ["x"])],
                                    linhas=[])
     turma.gravar_csv(os.path.join(temporario, "antigo.csv"), [antigo])
-    lidas = ler_planilha(os.path.join(temporario, "antigo.csv"))
-    if len(lidas) != 2 or "inserir_desempate" not in lidas[0][6] or lidas[1][6] != "falhou":
+    lidas = como_dicionarios(ler_planilha(os.path.join(temporario, "antigo.csv")))
+    if len(lidas) != 1 or lidas[0].get("desempate (inserir_desempate)") != "falhou" or \
+            lidas[0].get("Pasta") != "/turma/ruim":
         problemas.append("gravar_csv: %r" % lidas)
     return problemas
 
 
+# (name, number) in the order folders finish; the final file's order
+CHEGADA = [("Zé Lima", "5"), ("Ana Souza", "2"), ("ana  souza", "10"), ("Érica", None),
+           ("Bruno", "1"), ("ÁNA SOUZA", "1"), ("Eric", None)]
+EM_ORDEM = [("ÁNA SOUZA", "1"), ("Ana Souza", "2"), ("ana  souza", "10"), ("Bruno", "1"),
+            ("Eric", None), ("Érica", None), ("Zé Lima", "5")]
+
+
+def caso_planilha_em_ordem(temporario):
+    """Rows in the order folders finish while the class runs (an
+    interrupted class keeps them), by name then number once it ends,
+    the file's mode kept and nothing left beside it; the same where its
+    folder takes no new file (the file rewritten in place)."""
+    pesos = turma.ler_pesos()
+    problemas = []
+    for forma in ("trocado", "reescrito"):
+        pasta = os.path.join(temporario, forma)
+        os.mkdir(pasta)
+        caminho = os.path.join(pasta, "notas.csv")
+        original = turma.tempfile.mkstemp
+
+        def sem_arquivo_novo(*_, **__):
+            raise PermissionError(13, "Permission denied")
+
+        if forma == "reescrito":
+            turma.tempfile.mkstemp = sem_arquivo_novo
+        try:
+            planilha = turma.Planilha(caminho, [("a", "faz a")], pesos)
+            for nome, numero in CHEGADA:
+                planilha.gravar(resultado({"a": True}, nome=nome, numero=numero))
+            antes = [(l["Aluno"], l["Número"] or None) for l in
+                     como_dicionarios(ler_planilha(caminho))]
+            planilha.fechar()
+        finally:
+            turma.tempfile.mkstemp = original
+        depois = [(l["Aluno"], l["Número"] or None) for l in
+                  como_dicionarios(ler_planilha(caminho))]
+        if antes != CHEGADA:
+            problemas.append("%s: antes do fim, %r" % (forma, antes))
+        if depois != EM_ORDEM:
+            problemas.append("%s: no fim, %r" % (forma, depois))
+        if stat.S_IMODE(os.stat(caminho).st_mode) != 0o644 or os.listdir(pasta) != ["notas.csv"]:
+            problemas.append("%s: modo %o, na pasta %r" % (
+                forma, stat.S_IMODE(os.stat(caminho).st_mode), os.listdir(pasta)))
+    return problemas
+
+
+# (name, platform's number): the report's file, or None where only its safety
+# and uniqueness are checked
+RELATORIOS = [
+    ("José da Silva", None, "Jose_da_Silva.txt"),
+    ("José da Silva", None, "Jose_da_Silva_2.txt"),
+    ("Jose da Silva", None, "Jose_da_Silva_3.txt"),
+    ("João Pedro Santos", "123456", "Joao_Pedro_Santos_123456.txt"),
+    ("João Pedro Santos", "654321", "Joao_Pedro_Santos_654321.txt"),
+    ("João Pedro Santos", "654321", "Joao_Pedro_Santos_654321_2.txt"),
+    ("Participante 777", "777", "Participante_777.txt"),
+    ("b" * 300, "42", "b" * 60 + "_42.txt"),
+    ("../../fora", None, None), ("/etc/passwd", None, None), (CONTROLES, None, None),
+    ("", None, None), ("-rf", None, None), ("\u738b\u5c0f\u660e", None, None),
+    ("a" * 300, None, None), ("Eva", "../1", None),
+]
+
+
 def caso_relatorios(temporario):
     """Report file names from names that are alike, empty, paths or
-    control characters: safe, distinct, inside the folder; a link where a
-    report goes is replaced, not followed; a folder that is a link is
-    refused."""
+    control characters, with the platform's number or without: safe,
+    distinct, inside the folder; a link where a report goes is replaced,
+    not followed; a folder that is a link is refused."""
     pasta = os.path.join(temporario, "relatorios")
     privado = os.path.join(temporario, "privado.txt")
     escrever(privado, b"intocado")
     os.mkdir(pasta)
     os.symlink(privado, os.path.join(pasta, "Jose_da_Silva.txt"))
-    nomes = ["José da Silva", "José da Silva", "Jose da Silva", "../../fora", "/etc/passwd",
-             CONTROLES, "", "-rf", "\u738b\u5c0f\u660e", "a" * 300]
     caminhos = []
     problemas = []
-    for nome in nomes:
-        caminhos.append(turma.gravar_relatorio(pasta, resultado({}, nome=nome),
+    for nome, numero, _ in RELATORIOS:
+        caminhos.append(turma.gravar_relatorio(pasta, resultado({}, nome=nome, numero=numero),
                                                ["aluno: " + nome, "ok"]))
     arquivos = [os.path.basename(c) for c in caminhos]
-    if len(set(arquivos)) != len(nomes):
+    if len(set(arquivos)) != len(RELATORIOS):
         problemas.append("nomes repetidos: %r" % arquivos)
+    for arquivo, (nome, numero, esperado) in zip(arquivos, RELATORIOS):
+        if esperado and arquivo != esperado:
+            problemas.append("%r, %r: %s, esperado %s" % (nome, numero, arquivo, esperado))
     for c in caminhos:
         if os.path.dirname(c) != pasta or not re.fullmatch(r"[A-Za-z0-9_][A-Za-z0-9_-]*\.txt",
                                                           os.path.basename(c)):
@@ -613,7 +857,7 @@ def caso_relatorios(temporario):
         problemas.append("fora da pasta: %r" % sorted(os.listdir(temporario)))
     if conteudo(privado) != b"intocado":
         problemas.append("gravou através do link")
-    texto = conteudo(caminhos[nomes.index(CONTROLES)]).decode()
+    texto = conteudo(caminhos[[r[0] for r in RELATORIOS].index(CONTROLES)]).decode()
     if not visivel(texto.replace("\n", "")) or "\\e]52" not in texto:
         problemas.append("controles no relatório: %r" % texto)
     if conteudo(caminhos[0]).decode() != "aluno: José da Silva\nok\n":
@@ -655,6 +899,8 @@ def main():
         ("tabela_e_resumo", caso_tabela_e_resumo),
         ("nome_com_controles", caso_nome_com_controles),
         ("planilha", caso_planilha),
+        ("planilha_no_libreoffice", caso_planilha_no_libreoffice),
+        ("planilha_em_ordem", caso_planilha_em_ordem),
         ("relatorios", caso_relatorios),
     ]
     falhas = 0
