@@ -13,6 +13,7 @@ import re
 import stat
 import sys
 import tempfile
+import time
 import types
 import unicodedata
 import warnings
@@ -60,7 +61,18 @@ def lista(nome):
 
 
 def dentro(pasta, entradas):
-    return [(pasta + "/" + n, d) for n, d in entradas]
+    """`entradas` inside the folder `pasta`: a ZipInfo made by hand keeps
+    its mode and date."""
+    saida = []
+    for n, d in entradas:
+        if isinstance(n, zipfile.ZipInfo):
+            info = zipfile.ZipInfo(pasta + "/" + n.filename, n.date_time)
+            info.create_system, info.external_attr = n.create_system, n.external_attr
+            n = info
+        else:
+            n = pasta + "/" + n
+        saida.append((n, d))
+    return saida
 
 
 def conteudo(caminho):
@@ -104,7 +116,7 @@ ESPERADO = [
     ("Ana Souza", "// Ana"), ("Bruno Lima", "// Bruno"), ("Carla Dias", "// Carla"),
     ("Davi Reis", "// Davi"), ("Érica Nunes", "aviso: .rar"),
     ("Fábio Melo", "aviso: .zip dentro"),
-    ("Gil Paz", "aviso: mais de uma tad3.h"), ("Hugo Rios", "// Hugo"),
+    ("Gil Paz", "aviso: mais de um tad3.h"), ("Hugo Rios", "// Hugo"),
 ]
 # The same students as loose files (the download without a folder each).
 SOLTOS = [("Ana Souza_101" + P + n, d) for n, d in lista("Ana")] + [
@@ -192,9 +204,9 @@ HOSTIS = [
     ("barra_invertida", [("..\\fora.txt", b"x")], "'..'"),
     ("absoluto", [("ABSOLUTO", b"x")], "absoluto"),
     ("controle", [("tad3\x1b[2J.h", b"x")], "controle"),
-    ("bomba", [("tad3.h", bytes(turma.LIMITE_BYTES + 1))], "MiB"),
+    ("bomba", [("tad3.h", bytes(turma.LIMITE_ALUNO + 1))], "MiB"),
     ("bomba_em_pedacos", [("p%d" % i, bytes(1 << 20)) for i in range(21)], "MiB"),
-    ("entradas_demais", [("f%d" % i, b"") for i in range(turma.LIMITE_ENTRADAS + 1)],
+    ("entradas_demais", [("f%d" % i, b"") for i in range(turma.LIMITE_ENTRADAS_ALUNO + 1)],
      "entradas"),
     ("nome_repetido", [("tad3.h", b"a"), ("tad3.h", b"b")], "repetido"),
     ("arquivo_e_pasta", [("tad3.h", b"a"), ("tad3.h/x", b"b")], "mesmo nome"),
@@ -226,8 +238,8 @@ def caso_arquivos_hostis(temporario):
             [os.path.join(base, "entradas", n) for n in ("x.zip", "turma.zip")],
             os.path.join(base, "destino"))
         problemas += ["%s: %s" % (nome, p) for p in conferir_entregas(
-            achadas, [("x", "aviso: " + aviso), ("Ana Souza", "// Ana"),
-                      ("Mallory Alves", "aviso: " + aviso)], os.path.join(base, "destino"))]
+            achadas, [("Ana Souza", "// Ana"), ("Mallory Alves", "aviso: " + aviso),
+                      ("x", "aviso: " + aviso)], os.path.join(base, "destino"))]
         depois = instantaneo(base, os.path.join(base, "destino"))
         if depois != antes:
             problemas.append("%s: escreveu fora do destino: %r" % (
@@ -235,7 +247,7 @@ def caso_arquivos_hostis(temporario):
         extraido = sum(os.lstat(os.path.join(p, a)).st_size
                        for p, _, arquivos in os.walk(os.path.join(base, "destino"))
                        for a in arquivos)
-        if extraido > turma.LIMITE_BYTES:
+        if extraido > turma.LIMITE_ALUNO:
             problemas.append("%s: %d bytes extraídos" % (nome, extraido))
     return problemas
 
@@ -871,25 +883,332 @@ def caso_relatorios(temporario):
     return problemas
 
 
-def caso_nomes_sem_a_marca_de_utf8(temporario):
-    """Many zip tools write a name's UTF-8 bytes without the flag that says
-    so; read as code page 437, "João" would show as "Jo├úo"."""
-    dados = bytearray(zip_em_bytes([("João Souza_1" + P + "tad3.h", b"// J")]))
+def com_nomes_em_bytes(dados, nomes):
+    """The zip `dados` with each name written as the bytes given, the flag
+    for UTF-8 names cleared: `nomes` maps a name of the zip, in ASCII, to
+    the bytes to write in its place (of the same length)."""
+    dados = bytearray(dados)
     for assinatura, deslocamento in ((b"PK\x03\x04", 6), (b"PK\x01\x02", 8)):
-        i = dados.index(assinatura) + deslocamento
-        dados[i:i + 2] = (int.from_bytes(dados[i:i + 2], "little") & ~0x800).to_bytes(2, "little")
+        i = dados.find(assinatura)
+        while i >= 0:
+            j = i + deslocamento
+            dados[j:j + 2] = (int.from_bytes(dados[j:j + 2], "little") & ~0x800).to_bytes(
+                2, "little")
+            i = dados.find(assinatura, i + 4)
+    for ascii_, bruto in nomes.items():
+        assert len(ascii_) == len(bruto) and dados.count(ascii_.encode()) == 2
+        dados = dados.replace(ascii_.encode(), bruto)
+    return bytes(dados)
+
+
+# A student's name, and the bytes a zip tool wrote for it without the flag
+# for UTF-8 names: UTF-8 all the same (most tools), or code page 850 (a
+# class zip re-zipped on Windows in Brazil; read as code page 437, "João"
+# shows as "Jo╞o").
+NOMES_EM_BYTES = [
+    ("João Souza", "utf-8"), ("João Souza", "cp850"), ("Conceição Araújo", "cp850"),
+    ("Ana Lima", "cp850"), ("Íris Ávila", "cp850"),
+]
+
+
+def caso_nomes_sem_a_marca_de_utf8(temporario):
+    """Each name as its author wrote it, from a zip without the flag for
+    UTF-8 names."""
+    entradas, nomes = [], {}
+    for i, (nome, codigo) in enumerate(NOMES_EM_BYTES):
+        bruto = ("%s_%d" % (nome, i) + P + "tad3.h").encode(codigo)
+        ascii_ = "".join(chr(b) if b < 128 else str(i) for b in bruto)
+        entradas.append((ascii_, ("// %s" % i).encode()))
+        nomes[ascii_] = bruto
     caminho = os.path.join(temporario, "turma.zip")
-    escrever(caminho, bytes(dados))
+    escrever(caminho, com_nomes_em_bytes(zip_em_bytes(entradas), nomes))
     destino = os.path.join(temporario, "destino")
     os.mkdir(destino, 0o700)
-    nomes = [e.nome for e in turma.entregas([caminho], destino)]
-    return [] if nomes == ["João Souza"] else ["nomes: %r" % nomes]
+    achadas = turma.entregas([caminho], destino)
+    obtidos = sorted((e.nome, getattr(e, "numero", None), e.aviso) for e in achadas)
+    esperados = sorted((n, str(i), None) for i, (n, _) in enumerate(NOMES_EM_BYTES))
+    return [] if obtidos == esperados else ["entregas: %r" % obtidos]
+
+
+def caso_pastas_ocultas(temporario):
+    """A platform's folder whose name begins with '.' is a student like
+    any other; archivers' litter, and hidden folders the platform did not
+    make, are no student's and stay out, inside a submission too (a
+    folder with only .vscode beside it is still a folder within a
+    folder)."""
+    turma_ = (dentro(".Ana Souza_101" + P, lista("Ana")) +
+              dentro(".Bruno Lima_102" + P, [("entrega.zip", zip_em_bytes(lista("Bruno")))]) +
+              dentro("Carla Dias_103" + P, dentro("projeto", lista("Carla")) +
+                     [(".vscode/settings.json", b"{}"), ("Thumbs.db", b"x"),
+                      ("Desktop.ini", b"x"), (".DS_Store", b"x")]) +
+              [(".DS_Store", b"x"), ("Thumbs.db", b"x"), ("desktop.ini", b"x"),
+               ("__MACOSX/._Carla Dias_103" + P, b"x"), ("._Carla Dias_103" + P, b"x"),
+               (".git/config", b"x")])
+    esperado = [(".Ana Souza", "101", "// Ana"), (".Bruno Lima", "102", "// Bruno"),
+                ("Carla Dias", "103", "// Carla")]
+    problemas = []
+    for forma in ("zip", "disco"):
+        destino = os.path.join(temporario, forma + "_destino")
+        os.mkdir(destino, 0o700)
+        if forma == "zip":
+            argumento = os.path.join(temporario, "turma.zip")
+            escrever(argumento, zip_em_bytes(turma_))
+        else:
+            argumento = os.path.join(temporario, "turma")
+            arvore_em_disco(argumento, turma_)
+        achadas = turma.entregas([argumento], destino)
+        obtido = [(e.nome, getattr(e, "numero", None), e.aviso or
+                   conteudo(os.path.join(e.pasta, "tad3.h")).decode().strip()) for e in achadas]
+        if obtido != esperado:
+            problemas.append("%s: %r" % (forma, obtido))
+    return problemas
+
+
+# A submission's zips, each (name, date, its tad3.h's text): the one used,
+# and what the note on it must say (None: no note).
+DATAS = {"1/3 9h": (2024, 3, 1, 9, 0, 0), "4/3 23h": (2024, 3, 4, 23, 59, 58),
+         "5/3 10h": (2024, 3, 5, 10, 0, 0)}
+ZIPS_DE_UM_ALUNO = [
+    ("o mais recente", [("v1.zip", "1/3 9h"), ("v2.zip", "5/3 10h"), ("a_final.zip", "4/3 23h")],
+     "v2.zip", ["havia 3 arquivos .zip", "v1.zip", "a_final.zip", "o mais recente, v2.zip",
+                "05/03/2024 10:00"]),
+    ("o mais recente primeiro", [("z_novo.zip", "5/3 10h"), ("a_velho.zip", "1/3 9h")],
+     "z_novo.zip", ["havia 2 arquivos .zip", "o mais recente, z_novo.zip"]),
+    ("a mesma data", [("b.zip", "5/3 10h"), ("c.zip", "5/3 10h"), ("a.zip", "1/3 9h")],
+     "c.zip", ["havia 3 arquivos .zip", "mesma data", "foi usado c.zip"]),
+    ("um só", [("entrega.zip", "1/3 9h")], "entrega.zip", None),
+]
+
+
+def caso_zips_mais_recentes(temporario):
+    """Of several zips in one submission, with no tad3.h outside them, the
+    newest is used (by its date in the class's zip, or on disk), with a
+    note that names it."""
+    problemas = []
+    for o_que, zips, usado, nota in ZIPS_DE_UM_ALUNO:
+        for forma in ("zip", "disco"):
+            base = os.path.join(temporario, "%s_%s" % (o_que.replace(" ", "_"), forma))
+            os.makedirs(os.path.join(base, "destino"), 0o700)
+            pasta = "Ana Souza_7" + P
+            if forma == "zip":
+                argumento = os.path.join(base, "turma.zip")
+                escrever(argumento, zip_em_bytes([
+                    (zipfile.ZipInfo(pasta + "/" + n, DATAS[d]), zip_em_bytes(lista(n)))
+                    for n, d in zips]))
+            else:
+                argumento = os.path.join(base, "turma")
+                for n, d in zips:
+                    caminho = os.path.join(argumento, pasta, n)
+                    escrever(caminho, zip_em_bytes(lista(n)))
+                    instante = time.mktime(DATAS[d] + (0, 0, -1))
+                    os.utime(caminho, (instante, instante))
+            achadas = turma.entregas([argumento], os.path.join(base, "destino"))
+            if len(achadas) != 1 or achadas[0].aviso:
+                problemas.append("%s, %s: %r" % (o_que, forma, achadas))
+                continue
+            e = achadas[0]
+            texto = conteudo(os.path.join(e.pasta, "tad3.h")).decode().strip()
+            if texto != "// " + usado:
+                problemas.append("%s, %s: usou %r, esperado %s" % (o_que, forma, texto, usado))
+            notas = getattr(e, "notas", [])
+            if nota is None and notas or nota and (
+                    len(notas) != 1 or any(n not in notas[0] for n in nota)):
+                problemas.append("%s, %s: notas %r, esperado %r" % (o_que, forma, notas, nota))
+    return problemas
+
+
+def com_senha(dados, nome):
+    """The zip `dados` with the entry `nome` marked as encrypted."""
+    dados = bytearray(dados)
+    for assinatura, deslocamento, do_nome in ((b"PK\x03\x04", 6, 30), (b"PK\x01\x02", 8, 46)):
+        i = dados.find(assinatura)
+        while i >= 0:
+            if dados[i + do_nome:i + do_nome + len(nome)] == nome.encode():
+                dados[i + deslocamento] |= 1
+            i = dados.find(assinatura, i + 4)
+    return bytes(dados)
+
+
+def turma_com(mallory):
+    """A class's zip: Ana and Caio, honest, and Mallory's entries (an
+    absolute path as it is)."""
+    return (dentro("Ana Souza_1" + P, lista("Ana")) + dentro("Caio Reis_3" + P, lista("Caio")) +
+            dentro("Mallory Alves_2" + P, [e for e in mallory if not str(e[0]).startswith("/")])
+            + [e for e in mallory if str(e[0]).startswith("/")])
+
+
+# What one student sent, in a class's zip: the piece of the reason in their
+# row; the others are checked.
+UM_ALUNO_RECUSADO = [
+    ("um arquivo grande", lista("Mallory") + [("video.mp4", bytes(turma.LIMITE_ALUNO + 1))],
+     "20 MiB"),
+    ("grande em pedaços", lista("Mallory") + [("p%d" % i, bytes(1 << 20)) for i in range(21)],
+     "20 MiB"),
+    ("um nome longo", lista("Mallory") + [("n" * 256 + ".txt", b"x")], "255 bytes"),
+    ("uma pasta de nome longo", [("p" * 300 + "/tad3.h", b"x")], "255 bytes"),
+    ("entradas demais", lista("Mallory") + [("f%d" % i, b"") for i in
+                                            range(turma.LIMITE_ENTRADAS_ALUNO)], "entradas"),
+    ("com senha", "senha", "senha"),
+    ("nome repetido", [("tad3.h", b"a"), ("tad3.h", b"b")], "repetido"),
+    ("um fifo", lista("Mallory")[1:] + [(entrada("tad3.h", stat.S_IFIFO | 0o644), b"")],
+     "nem pasta"),
+]
+
+# What one student sent that refuses the class's zip as a whole: the piece of
+# the reason; (constant, value) for a class's bound made small for the test.
+TURMA_RECUSADA = [
+    ("link", [(entrada("tad3.h", stat.S_IFLNK | 0o777), b"/etc/shadow")], None,
+     "link simbólico"),
+    ("ponto_ponto", [("tad3.h", b"x"), ("../fora.txt", b"x")], None, "'..'"),
+    ("controle", [("tad3\x1b[2J.h", b"x")], None, "controle"),
+    ("absoluto", [("/tmp/fora.txt", b"x")], None, "absoluto"),
+    ("entradas da turma", lista("Mallory") + [("f%d" % i, b"") for i in range(20)],
+     ("LIMITE_ENTRADAS_TURMA", 20), "entradas"),
+    ("bytes da turma", lista("Mallory") + [("grande", bytes(3 << 20))],
+     ("LIMITE_TURMA", 2 << 20), "MiB"),
+]
+
+
+def caso_um_aluno_recusado(temporario):
+    """In a class's zip, what makes one student's part unusable refuses
+    that student only, with the reason; what endangers the machine
+    refuses the archive. On disk, a file the checker would read that is
+    over the bound refuses its student only."""
+    problemas = []
+    for o_que, mallory, dito in UM_ALUNO_RECUSADO:
+        base = os.path.join(temporario, o_que.replace(" ", "_"))
+        os.makedirs(os.path.join(base, "destino"), 0o700)
+        if mallory == "senha":
+            dados = com_senha(zip_em_bytes(turma_com(lista("Mallory"))),
+                              "Mallory Alves_2" + P + "/tad3.h")
+        else:
+            dados = zip_em_bytes(turma_com(mallory))
+        escrever(os.path.join(base, "turma.zip"), dados)
+        achadas = turma.entregas([os.path.join(base, "turma.zip")], os.path.join(base, "destino"))
+        problemas += ["%s: %s" % (o_que, p) for p in conferir_entregas(achadas, [
+            ("Ana Souza", "// Ana"), ("Caio Reis", "// Caio"), ("Mallory Alves", "aviso: " + dito)],
+            os.path.join(base, "destino"))]
+    for o_que, mallory, limite, dito in TURMA_RECUSADA:
+        base = os.path.join(temporario, o_que.replace(" ", "_"))
+        os.makedirs(os.path.join(base, "destino"), 0o700)
+        escrever(os.path.join(base, "turma.zip"), zip_em_bytes(turma_com(mallory)))
+        antes = getattr(turma, limite[0]) if limite else None
+        try:
+            if limite:
+                setattr(turma, *limite)
+            achadas = turma.entregas([os.path.join(base, "turma.zip")],
+                                     os.path.join(base, "destino"))
+        finally:
+            if limite:
+                setattr(turma, limite[0], antes)
+        problemas += ["%s: %s" % (o_que, p) for p in conferir_entregas(
+            achadas, [("turma", "aviso: " + dito)])]
+    disco = os.path.join(temporario, "disco")
+    arvore_em_disco(disco, dentro("ana", lista("Ana")) + dentro("mallory", lista("Mallory")) +
+                    [("mallory/video.mp4", b"")])
+    for nome in ("tad3.cpp", "video.mp4"):  # one read, one never read
+        with open(os.path.join(disco, "mallory", nome), "r+b") as f:
+            f.truncate(turma.LIMITE_ALUNO + 1)
+    os.mkdir(os.path.join(temporario, "disco_destino"), 0o700)
+    achadas = turma.entregas([disco], os.path.join(temporario, "disco_destino"))
+    problemas += ["disco: %s" % p for p in conferir_entregas(
+        achadas, [("ana", "// Ana"), ("mallory", "aviso: tad3.cpp passa de 20 MiB")])]
+    return problemas
+
+
+class Troca:
+    """A hook on os.stat that, the first time turma.py looks at the entry
+    `nome` of a folder by its descriptor, lets it see the entry as it is
+    and then does `trocar()`: a student swapping their folder between
+    the checker's listing and its opening."""
+
+    def __init__(self, nome, trocar):
+        self.nome, self.trocar, self.feita = nome, trocar, False
+        self.original = os.stat
+
+    def __call__(self, caminho, *args, **kwargs):
+        info = self.original(caminho, *args, **kwargs)
+        if not self.feita and caminho == self.nome and kwargs.get("dir_fd") is not None:
+            self.feita = True
+            self.trocar()
+        return info
+
+    def __enter__(self):
+        os.stat = self
+        return self
+
+    def __exit__(self, *_):
+        os.stat = self.original
+
+
+def caso_lido_uma_vez(temporario):
+    """A class's entries are opened by descriptor, each from its folder's,
+    and the checker's copy is made then: a student's folder (or file)
+    swapped for a link to the teacher's key, or for another folder,
+    after the checker looked at it, is never followed, and a swap after
+    the listing changes nothing of the copy, which is private."""
+    problemas = []
+    # when, what: the piece of Ana's warning (None: Ana's own files are used)
+    trocas = [("depois", "pasta_por_link", None), ("durante", "pasta_por_link", "link"),
+              ("durante", "pasta_por_outra", "mudou"), ("durante", "arquivo_por_link", "link")]
+    for quando, troca, dito in trocas:
+        base = os.path.join(temporario, quando + "_" + troca)
+        gabarito = os.path.join(base, "professor", "gabarito")
+        arvore_em_disco(gabarito, lista("gabarito do professor"))
+        os.chmod(os.path.dirname(gabarito), 0o700)
+        arvore_em_disco(os.path.join(base, "outra"), lista("outra"))
+        classe = os.path.join(base, "turma")
+        arvore_em_disco(classe, dentro("ana", lista("Ana")) + dentro("bruno", lista("Bruno")))
+        ana = os.path.join(classe, "ana")
+        destino = os.path.join(base, "destino")
+        os.mkdir(destino, 0o700)
+
+        def trocar():
+            if troca == "arquivo_por_link":
+                os.remove(os.path.join(ana, "tad3.h"))
+                os.symlink(os.path.join(gabarito, "tad3.h"), os.path.join(ana, "tad3.h"))
+                return
+            os.rename(ana, os.path.join(base, "ana_antes"))
+            if troca == "pasta_por_link":
+                os.symlink(gabarito, ana)
+            else:
+                os.rename(os.path.join(base, "outra"), ana)
+
+        rotulo = "%s, %s" % (quando, troca)
+        if quando == "depois":
+            achadas = turma.entregas([classe], destino)
+            trocar()
+        else:
+            with Troca("tad3.h" if troca == "arquivo_por_link" else "ana", trocar) as hook:
+                achadas = turma.entregas([classe], destino)
+            if not hook.feita:
+                problemas.append("%s: a troca não aconteceu (a pasta não foi lida por "
+                                 "descritor)" % rotulo)
+        problemas += ["%s: %s" % (rotulo, p) for p in conferir_entregas(
+            achadas, [("ana", "aviso: " + dito if dito else "// Ana"), ("bruno", "// Bruno")],
+            destino)]
+        for e in achadas:
+            if e.pasta and (stat.S_IMODE(os.stat(e.pasta).st_mode) != 0o700 or any(
+                    stat.S_IMODE(os.stat(os.path.join(e.pasta, n)).st_mode) != 0o600
+                    for n in os.listdir(e.pasta)) or sorted(os.listdir(e.pasta)) != [
+                        "tad3.cpp", "tad3.h"]):
+                problemas.append("%s: a cópia de %s não é privada ou não é só dos arquivos "
+                                 "usados: %s" % (rotulo, e.nome, e.pasta))
+        for pasta, _, arquivos in os.walk(destino):
+            for n in arquivos:
+                if b"gabarito" in conteudo(os.path.join(pasta, n)):
+                    problemas.append("%s: o gabarito chegou a %s" % (rotulo, pasta))
+    return problemas
 
 
 def main():
     casos = [
         ("nomes_sem_a_marca_de_utf8", caso_nomes_sem_a_marca_de_utf8),
         ("entregas_da_plataforma", caso_plataforma),
+        ("pastas_ocultas", caso_pastas_ocultas),
+        ("zips_mais_recentes", caso_zips_mais_recentes),
+        ("um_aluno_recusado", caso_um_aluno_recusado),
+        ("lido_uma_vez", caso_lido_uma_vez),
         ("entregas_em_pastas", caso_pastas_sem_plataforma),
         ("arquivos_hostis_recusados", caso_arquivos_hostis),
         ("links_nao_seguidos", caso_links_no_disco),
