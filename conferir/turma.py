@@ -13,6 +13,7 @@ decompressed. Each student's files then go to a fresh folder of
 `destino` (0700), the Entrega's `pasta`, which is what the checker
 reads: nothing in a class's folders is looked up by name again.
 """
+import collections
 import copy
 import csv
 import errno
@@ -157,6 +158,7 @@ class _Leitura:
         self.bytes = 0
 
     def contar(self):
+        """One more entry listed, or Recusa past the class's bound."""
         self.entradas += 1
         if self.entradas > LIMITE_ENTRADAS_TURMA:
             raise Recusa("%s tem mais de %d entradas: não foi lida (passe as pastas dos alunos "
@@ -221,16 +223,18 @@ def _ler_pasta(fd, no, nivel, leitura):
     """The entries of the folder open as `fd` into `no`, folders below it
     read in turn, each opened from its folder's descriptor; the files
     the checker can use copied at once."""
+    nomes = []
     try:
         with os.scandir(fd) as entradas:
-            nomes = sorted(e.name for e in entradas)
+            for e in entradas:  # counted as they come: a folder may hold millions
+                leitura.contar()
+                nomes.append(e.name)
     except OSError as erro:
         no.problema = "não foi possível ler %s: %s" % (_mostrar(no.origem), erro.strerror)
         return
-    for nome in nomes:
+    for nome in sorted(nomes):
         if _lixo(nome):
             continue
-        leitura.contar()
         origem = os.path.join(no.origem, nome)
         try:
             info = os.stat(nome, dir_fd=fd, follow_symlinks=False)
@@ -353,6 +357,11 @@ def _arvore_do_zip(arquivo, rotulo, origem, entradas, declarado, lido):
     folder, something neither) is the `problema` of its entry. Its files
     are decompressed when read, `lido` bytes at most in all."""
     try:
+        # The count its end record declares, before zipfile reads every entry.
+        fim = zipfile._EndRecData(arquivo)
+        if fim and fim[zipfile._ECD_ENTRIES_TOTAL] > entradas:
+            raise Recusa("o .zip tem %d entradas, mais que %d: não foi aberto"
+                         % (fim[zipfile._ECD_ENTRIES_TOTAL], entradas))
         z = zipfile.ZipFile(arquivo)
         infos = z.infolist()
     except ERROS_DE_ZIP:
@@ -616,9 +625,9 @@ def _problema_da_parte(no):
     used: a problem of one of its entries, or, of a zip's part, more
     entries or more bytes declared than a student's bounds. None when
     there is none."""
-    entradas, tamanho, fila = 0, 0, [no]
+    entradas, tamanho, fila = 0, 0, collections.deque([no])
     while fila:
-        atual = fila.pop(0)
+        atual = fila.popleft()
         if atual.problema:
             return atual.problema
         if atual.do_zip and atual is not no:
@@ -626,9 +635,9 @@ def _problema_da_parte(no):
             tamanho += atual.tamanho
         fila.extend(atual.filhos[n] for n in sorted(atual.filhos))
     if entradas > LIMITE_ENTRADAS_ALUNO:
-        return "há %d entradas na entrega, mais que %d" % (entradas, LIMITE_ENTRADAS_ALUNO)
+        return "há %d entradas, mais que %d" % (entradas, LIMITE_ENTRADAS_ALUNO)
     if tamanho > LIMITE_ALUNO:
-        return "os arquivos da entrega passam de %d MiB descompactados" % (LIMITE_ALUNO >> 20)
+        return "os arquivos enviados passam de %d MiB descompactados" % (LIMITE_ALUNO >> 20)
     return None
 
 
@@ -679,7 +688,8 @@ def _submissao(no, nome, nivel, destino, numero=None):
             continue
         pacotes = [a.nome for a in arquivos if a.nome.lower().endswith(OUTROS_PACOTES)]
         if pacotes:
-            return recusa("%s não foi aberto: só arquivos .zip são aceitos" % _mostrar(pacotes[0]))
+            return recusa("%s não foi aberto: só arquivos .zip são aceitos"
+                          % _mostrar(pacotes[0]))
         break
     _, _, links, outros = _filhos(no)
     estranhos = [_mostrar(f.nome) for f in links + outros if _usado(f.nome)]
@@ -696,9 +706,9 @@ def _submissao(no, nome, nivel, destino, numero=None):
 def _procurar(no):
     """The folders below `no` that hold a tad3.h, within PROFUNDIDADE
     levels, each with its path from `no`."""
-    achadas, fila = [], [(no, "", 0)]
+    achadas, fila = [], collections.deque([(no, "", 0)])
     while fila:
-        atual, caminho, nivel = fila.pop(0)
+        atual, caminho, nivel = fila.popleft()
         pastas, arquivos, _, _ = _filhos(atual)
         if atual is not no and _com_nome(arquivos, "tad3.h"):
             achadas.append((atual, caminho))
@@ -974,7 +984,9 @@ def _contar(n, singular, plural):
 
 
 def _nome(res):
-    return getattr(res, "nome", None) or os.path.basename(os.path.normpath(res.pasta))
+    if getattr(res, "nome", None):
+        return res.nome
+    return os.path.basename(os.path.normpath(res.pasta)) if res.pasta else "(sem nome)"
 
 
 def _primeira_falha(res):
@@ -1211,8 +1223,8 @@ class Planilha:
         self.pesos = pesos
         self.fd = _abrir_para_gravar(caminho)
         self.cabecalho = ["Aluno", "Número", "Pasta", "Nota", "Compilou", "Primeira falha",
-                          "Revisar", "Observações"] + [
-                              _celula("%s (%s)" % (descricao, id_)) for id_, descricao in self.casos]
+                          "Revisar", "Observações"] + [_celula("%s (%s)" % (descricao, id_))
+                                                       for id_, descricao in self.casos]
         self.linhas = []  # (order, row)
         _escrever_tudo(self.fd, b"\xef\xbb\xbf" + _em_csv([self.cabecalho]))
 
