@@ -161,8 +161,8 @@ class _Leitura:
         """One more entry listed, or Recusa past the class's bound."""
         self.entradas += 1
         if self.entradas > LIMITE_ENTRADAS_TURMA:
-            raise Recusa("%s tem mais de %d entradas: não foi lida (passe as pastas dos alunos "
-                         "uma a uma)" % (self.rotulo, LIMITE_ENTRADAS_TURMA))
+            raise Recusa("a pasta %s tem mais de %d entradas: não foi lida (passe as pastas "
+                         "dos alunos uma a uma)" % (self.rotulo, LIMITE_ENTRADAS_TURMA))
 
     def guardar(self, dados):
         """`dados` in a new file of the private folder; a function that
@@ -178,8 +178,11 @@ class _Leitura:
             f.write(dados)
 
         def ler():
-            with open(caminho, "rb") as f:
-                return f.read()
+            try:
+                with open(caminho, "rb") as f:
+                    return f.read()
+            except OSError as erro:
+                raise Recusa("não foi possível ler a cópia de um arquivo: %s" % erro.strerror)
         return ler
 
 
@@ -209,13 +212,13 @@ def _abrir_entrada(nome, info, dir_fd, flags):
                     return None, "link"  # made a link since it was listed
             except OSError:
                 pass
-            return None, "%s mudou enquanto era lido: não foi usado" % _mostrar(nome)
+            return None, "%s mudou durante a leitura" % _mostrar(nome)
         return None, "não foi possível abrir %s: %s" % (_mostrar(nome), erro.strerror)
     outro = os.fstat(fd)
     if (outro.st_dev, outro.st_ino) != (info.st_dev, info.st_ino) or \
             stat.S_IFMT(outro.st_mode) != stat.S_IFMT(info.st_mode):
         os.close(fd)
-        return None, "%s mudou enquanto era lido: não foi usado" % _mostrar(nome)
+        return None, "%s mudou durante a leitura" % _mostrar(nome)
     return fd, None
 
 
@@ -249,16 +252,25 @@ def _ler_pasta(fd, no, nivel, leitura):
             _ler_subpasta(fd, nome, info, filho, nivel + 1, leitura)
         elif stat.S_ISREG(info.st_mode):
             filho = no.filhos[nome] = No(nome, "arquivo", origem, info.st_size,
-                                         time.localtime(info.st_mtime)[:6])
+                                         _data_local(info.st_mtime))
             if _relevante(nome):
                 _copiar_do_disco(fd, nome, info, filho, leitura)
         else:
             no.filhos[nome] = No(nome, "outro", origem)
 
 
+def _data_local(segundos):
+    """A file's time as (year, month, day, hour, minute, second); one the
+    calendar cannot hold (a student may set any) as the earliest."""
+    try:
+        return time.localtime(segundos)[:6]
+    except (OverflowError, OSError, ValueError):
+        return (0, 0, 0, 0, 0, 0)
+
+
 def _ler_subpasta(fd, nome, info, no, nivel, leitura):
     if nivel > FUNDO:
-        no.problema = "há pastas dentro de pastas demais: %s" % _mostrar(no.origem)
+        no.problema = "há pastas aninhadas demais: %s" % _mostrar(no.origem)
         return
     sub, problema = _abrir_entrada(nome, info, fd, os.O_DIRECTORY)
     if sub is None:
@@ -397,7 +409,7 @@ def _pendurar(raiz, partes, tipo, info, ler):
             if len(parte.encode("utf-8", "surrogateescape")) > 255:
                 existente.problema = "há um nome com mais de 255 bytes: %s" % _mostrar(parte)
             elif i >= FUNDO:
-                existente.problema = "há pastas dentro de pastas demais: %s" % _mostrar(
+                existente.problema = "há pastas aninhadas demais: %s" % _mostrar(
                     "/".join(partes))
             if quer == "outro":
                 existente.problema = "%s não é arquivo nem pasta" % _mostrar(parte)
@@ -427,9 +439,11 @@ def _ler_do_zip(z, info, nome, lidos, limite):
     except ERROS_DE_ZIP:
         raise Recusa("%s está corrompido no .zip" % _mostrar(nome))
     lidos[0] += len(dados)
-    if len(dados) > LIMITE_ALUNO or lidos[0] > limite:
-        raise Recusa("%s passa de %d MiB descompactado: não foi aberto"
-                     % (_mostrar(nome), min(LIMITE_ALUNO, limite) >> 20))
+    if len(dados) > LIMITE_ALUNO:
+        raise Recusa("%s passa de %d MiB descompactado" % (_mostrar(nome), LIMITE_ALUNO >> 20))
+    if lidos[0] > limite:
+        raise Recusa("o .zip passa de %d MiB lidos: %s não foi lido" % (limite >> 20,
+                                                                          _mostrar(nome)))
     return dados
 
 

@@ -1113,17 +1113,27 @@ def caso_um_aluno_recusado(temporario):
     achadas = turma.entregas([disco], os.path.join(temporario, "disco_destino"))
     problemas += ["disco: %s" % p for p in conferir_entregas(
         achadas, [("ana", "// Ana"), ("mallory", "aviso: tad3.cpp passa de 20 MiB")])]
+    # A time no calendar holds, as a student may set it where the file system
+    # keeps it (tmpfs, btrfs): os.stat answers it here.
+    os.remove(os.path.join(disco, "mallory", "tad3.cpp"))
+    escrever(os.path.join(disco, "mallory", "v1.zip"), zip_em_bytes(lista("Mallory")))
+    escrever(os.path.join(disco, "mallory", "v2.zip"), zip_em_bytes(lista("Mallory")))
+    with Troca("v2.zip", lambda: None, st_mtime=2.0 ** 62):
+        achadas = turma.entregas([disco], os.path.join(temporario, "disco_destino"))
+    problemas += ["data absurda: %s" % p for p in conferir_entregas(
+        achadas, [("ana", "// Ana"), ("mallory", "// Mallory")])]
     return problemas
 
 
 class Troca:
     """A hook on os.stat that, the first time turma.py looks at the entry
     `nome` of a folder by its descriptor, lets it see the entry as it is
-    and then does `trocar()`: a student swapping their folder between
-    the checker's listing and its opening."""
+    (or with the fields in `mudar`) and then does `trocar()`: a student
+    swapping their folder between the checker's listing and its
+    opening."""
 
-    def __init__(self, nome, trocar):
-        self.nome, self.trocar, self.feita = nome, trocar, False
+    def __init__(self, nome, trocar, **mudar):
+        self.nome, self.trocar, self.mudar, self.feita = nome, trocar, mudar, False
         self.original = os.stat
 
     def __call__(self, caminho, *args, **kwargs):
@@ -1131,6 +1141,9 @@ class Troca:
         if not self.feita and caminho == self.nome and kwargs.get("dir_fd") is not None:
             self.feita = True
             self.trocar()
+            if self.mudar:
+                campos = {c: getattr(info, c) for c in dir(info) if c.startswith("st_")}
+                info = types.SimpleNamespace(**dict(campos, **self.mudar))
         return info
 
     def __enter__(self):
