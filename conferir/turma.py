@@ -687,8 +687,8 @@ def _submissao(no, nome, nivel, destino, numero=None):
         if zips:
             escolhido = zips[0]
             if len(zips) > 1:
-                escolhido, nota = _mais_recente(zips)
-                notas.append(nota)
+                escolhido, sobre_os_zips = _mais_recente(zips)
+                notas += sobre_os_zips
             if nivel >= NIVEIS:
                 return recusa("um .zip dentro de um .zip dentro de outro: não foi aberto")
             try:
@@ -738,17 +738,18 @@ def _data(data):
 
 def _mais_recente(zips):
     """The newest of a submission's zips (by its date in the class's zip,
-    or on disk), the last by name of those of that date; and the note
-    that says so."""
+    or on disk), the last by name of those of that date; and the notes
+    that say so, a line each."""
     escolhido = max(zips, key=lambda z: (z.data or (0,) * 6, z.nome))
-    nomes = ", ".join(_mostrar(z.nome) for z in zips[:4]) + (", …" if len(zips) > 4 else "")
-    empatados = [z for z in zips if z.data == escolhido.data]
-    if len(empatados) > 1:
-        return escolhido, ("havia %d arquivos .zip (%s), os mais recentes com a mesma data: "
-                           "foi usado %s, o último em ordem alfabética"
-                           % (len(zips), nomes, _mostrar(escolhido.nome)))
-    return escolhido, ("havia %d arquivos .zip (%s): foi usado o mais recente, %s, de %s"
-                       % (len(zips), nomes, _mostrar(escolhido.nome), _data(escolhido.data)))
+    notas = ["havia %d arquivos .zip: %s" % (len(zips), ", ".join(
+        _mostrar(z.nome) for z in zips[:4]) + (", …" if len(zips) > 4 else ""))]
+    if len([z for z in zips if z.data == escolhido.data]) > 1:
+        notas.append("foi usado %s, o último em ordem alfabética dos mais recentes (mesma data)"
+                     % _mostrar(escolhido.nome))
+    else:
+        notas.append("foi usado o mais recente, %s, de %s" % (_mostrar(escolhido.nome),
+                                                             _data(escolhido.data)))
+    return escolhido, notas
 
 
 def _copiar(no, destino):

@@ -976,6 +976,8 @@ ZIPS_DE_UM_ALUNO = [
      "z_novo.zip", ["havia 2 arquivos .zip", "o mais recente, z_novo.zip"]),
     ("a mesma data", [("b.zip", "5/3 10h"), ("c.zip", "5/3 10h"), ("a.zip", "1/3 9h")],
      "c.zip", ["havia 3 arquivos .zip", "mesma data", "foi usado c.zip"]),
+    ("cinco", [("%d.zip" % i, "1/3 9h") for i in range(4)] + [("4.zip", "4/3 23h")], "4.zip",
+     ["havia 5 arquivos .zip: 0.zip, 1.zip, 2.zip, 3.zip, …", "o mais recente, 4.zip"]),
     ("um só", [("entrega.zip", "1/3 9h")], "entrega.zip", None),
 ]
 
@@ -1011,8 +1013,8 @@ def caso_zips_mais_recentes(temporario):
             if texto != "// " + usado:
                 problemas.append("%s, %s: usou %r, esperado %s" % (o_que, forma, texto, usado))
             notas = getattr(e, "notas", [])
-            if nota is None and notas or nota and (
-                    len(notas) != 1 or any(n not in notas[0] for n in nota)):
+            if nota is None and notas or nota and any(n not in " ".join(notas) for n in nota) \
+                    or any(largura(n) > 80 for n in notas):
                 problemas.append("%s, %s: notas %r, esperado %r" % (o_que, forma, notas, nota))
     return problemas
 
