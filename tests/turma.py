@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The class mode of the checker (conferir/turma.py), without compiling
 anything: submissions as a learning platform hands them out, hostile
-archives and links, grades from a file of weights, the spreadsheet as a
-spreadsheet reads it, the table, the progress line and the reports.
+archives and links, a class read once by descriptor (a folder swapped
+while or after it is read), one student refused without the others,
+grades from a file of weights, the spreadsheet as LibreOffice's first
+import reads it, the table, the progress line and the reports.
 
 Usage: turma.py
 """
