@@ -474,11 +474,7 @@ def _nome_limpo(nome):
 
 
 def _ordem(entrega):
-    sem_acento = unicodedata.normalize("NFKD", entrega.nome)
-    letras = " ".join("".join(c for c in sem_acento if not unicodedata.combining(c))
-                      .casefold().split())
-    numero = entrega.numero or ""
-    return (letras, len(numero), numero, entrega.nome)
+    return _chave(entrega.nome, entrega.numero or "")
 
 
 def _do_argumento(argumento, destino):
