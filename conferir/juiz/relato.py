@@ -21,22 +21,30 @@ REMOCAO = b"REMOCAO INICIALIZADA"
 
 def _escape(c):
     """How one character is shown: itself, or an escape when it is a
-    control character or a bidirectional override."""
+    control character, an invisible format character (the marks and
+    overrides that reorder text, zero-width characters, the BOM) or a
+    line or paragraph separator."""
     o = ord(c)
+    if 32 <= o < 127:
+        return c
     if 0xDC80 <= o <= 0xDCFF:  # a byte of a name that is not UTF-8, as os gives it
         return "\\x%02X" % (o - 0xDC00)
     if 0xD800 <= o <= 0xDFFF:
         return "\\u%04X" % o
-    if o < 32 or o == 127 or 0x80 <= o < 0xA0 or 0x202A <= o <= 0x202E or 0x2066 <= o <= 0x2069:
-        return {"\a": "\\a", "\t": "\\t", "\r": "\\r", "\n": "\\n",
-                "\x1b": "\\e"}.get(c, "\\x%02X" % o if o < 256 else "\\u%04X" % o)
+    if o < 32 or o == 127 or 0x80 <= o < 0xA0 or unicodedata.category(c) in ("Cf", "Zl", "Zp"):
+        if o < 256:
+            return {"\a": "\\a", "\t": "\\t", "\r": "\\r", "\n": "\\n",
+                    "\x1b": "\\e"}.get(c, "\\x%02X" % o)
+        return "\\u%04X" % o if o < 0x10000 else "\\U%08X" % o
     return c
 
 
 def sem_controles(texto):
-    """`texto` with every control character shown as an escape, so that
-    nothing a student's code or a folder's name holds can move the cursor,
-    repaint the screen or write the clipboard of the teacher's terminal."""
+    """`texto` with every control character, invisible format character
+    and line or paragraph separator shown as an escape, so that nothing
+    a student's code or a folder's name holds can move the cursor,
+    repaint the screen, write the clipboard of the teacher's terminal,
+    reorder what is shown or break a line of the spreadsheet."""
     return "".join(_escape(c) for c in texto)
 
 
