@@ -391,7 +391,7 @@ def conferir_programa(espaco, res, rodada, fontes, programa, dialogos, orcamento
 
 def relato_da_pasta(res):
     """The whole report of one folder, a line each."""
-    saida = ["tad3: conferindo " + res.nome]
+    saida = ["tad3: conferindo " + res.nome] + ["  " + x for x in getattr(res.entrega, "notas", [])]
     if not res.compilou:
         return saida + res.linhas + _revisar(res)
     da_lista = [c for c in res.casos if not c[0].startswith(principal.PREFIXO)]
@@ -577,7 +577,8 @@ def conferir_tudo(caixa_, opcoes, entradas, referencia, relogio, destino):
     ordem = {id(e): i for i, e in enumerate(entregas)}
     resultados.sort(key=lambda r: ordem.get(id(r.entrega), 0))
     if varias:
-        for linha in turma.tabela(resultados, pesos, tabela_toda):
+        for linha in turma.tabela(resultados, pesos, tabela_toda, planilha="csv" in opcoes,
+                                  relatorios="relatorios" in opcoes):
             dizer(linha)
         total = sum(len(r.casos) for r in resultados)
         falhas = sum(len(r.falhas()) for r in resultados)

@@ -22,7 +22,8 @@ import warnings
 import zipfile
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(RAIZ, "conferir"))
+sys.path.insert(0, os.path.join(RAIZ, "conferir", "juiz"))
+import relato  # noqa: E402
 import turma  # noqa: E402
 
 
@@ -291,12 +292,12 @@ PESOS = """\
 # pesos de teste
 lista.inserir = 2        # inserir_...
 lista.busca   = 1 : busbin buscar
-dialogo       = 1,5
+principal     = 1,5
 """
 MAIS_LONGO = "lista = 1 : inserir\ndesempate = 3 : inserir_desempate\n"
 RESTO = "inserir = 1\nresto = 1 : *\n"
 GRUPO_SEM_CASOS = "inserir = 1\ncopia = 5\n"
-TODOS = ["inserir_ordem", "inserir_desempate", "busbin", "buscar", "dialogo_a", "dialogo_b"]
+TODOS = ["inserir_ordem", "inserir_desempate", "busbin", "buscar", "principal_a", "principal_b"]
 
 
 def resultado(casos, compilou=True, nome="Ana", aviso=None, revisar=(), numero=None,
@@ -331,12 +332,12 @@ def todos(**trocas):
 NOTAS = [
     ("tudo passou", PESOS, todos(), True, TODOS, 10),
     ("não compilou", PESOS, todos(), False, TODOS, 0),
-    ("sem diálogo: o grupo conta 0", PESOS, todos(dialogo_a=None, dialogo_b=None), True, TODOS,
+    ("sem diálogo: o grupo conta 0", PESOS, todos(principal_a=None, principal_b=None), True, TODOS,
      10 * 3 / 4.5),
-    ("sem diálogo, sem a lista completa", PESOS, todos(dialogo_a=None, dialogo_b=None), True,
+    ("sem diálogo, sem a lista completa", PESOS, todos(principal_a=None, principal_b=None), True,
      None, 10 * 3 / 4.5),
     ("metade de inserir", PESOS, todos(inserir_desempate=False), True, TODOS, 10 * 3.5 / 4.5),
-    ("diálogo travou: o caso que não rodou falhou", PESOS, todos(dialogo_b=None), True, TODOS,
+    ("diálogo travou: o caso que não rodou falhou", PESOS, todos(principal_b=None), True, TODOS,
      10 * 3.75 / 4.5),
     ("o começo mais longo decide", MAIS_LONGO, {"inserir_ordem": True, "inserir_desempate": False},
      True, ["inserir_ordem", "inserir_desempate"], 2.5),
@@ -394,21 +395,16 @@ def caso_notas(temporario):
 
 def caso_pesos_do_repositorio(_):
     """The weights shipped put every case of the checker's list in a group
-    of the list, and the dialogue's in the dialogue's, all with weight."""
-    with open(os.path.join(RAIZ, "conferir", "lista.cpp"), encoding="utf-8") as f:
-        fonte = f.read()
-    # {"name", "what it checks", function...}: a description follows the name
-    ids = re.findall(r'\{"(\w+)",\s*"(?:[^"\\]|\\.)*",\s*\w+\s*[,}]',
-                     fonte.split("casos_da_lista()", 1)[1])
-    with open(os.path.join(RAIZ, "conferir", "conferir.py"), encoding="utf-8") as f:
-        dialogos = ["dialogo_" + n for n in re.findall(r'^\s*\("(\w+)", "', f.read(), re.M)]
-    if len(ids) < 10 or not dialogos:
-        return ["os casos não foram achados em lista.cpp e conferir.py"]
+    of the list, and the program's in the program's, all with weight."""
+    import principal
+    import roteiro
+    ids = [c[0] for c in roteiro.tabela() if c[2] == "caso"]
+    programa = [i for i, _ in principal.tabela()]
     pesos = turma.ler_pesos()
     problemas = []
-    for i in ids + dialogos:
+    for i in ids + programa:
         g = pesos.grupo_de(i)
-        quer = "dialogo" if i.startswith("dialogo_") else "lista."
+        quer = "principal" if i.startswith(principal.PREFIXO) else "lista."
         if g is None or g.peso <= 0 or not g.nome.startswith(quer):
             problemas.append("%s: grupo %s" % (i, g and g.nome))
     return problemas
@@ -470,9 +466,9 @@ RESUMOS = [
 # ..."), in its failure's column ("falha: ..."), or elsewhere after the name
 LINHAS_DA_TABELA = [
     (resultado(todos()), ["10,0", " 4/4 ", " 2/2"]),
-    (resultado(todos(busbin=False, dialogo_b=False)), [" 3/4 ", " 1/2 ", "falha: busbin"]),
-    (resultado(todos(dialogo_a=None, dialogo_b=None)), [" 4/4  " + " " * 8 + "-"]),
-    (resultado(todos(dialogo_b=None)), [" 1/2"]),
+    (resultado(todos(busbin=False, principal_b=False)), [" 3/4 ", " 1/2 ", "falha: busbin"]),
+    (resultado(todos(principal_a=None, principal_b=None)), [" 4/4  " + " " * 8 + "-"]),
+    (resultado(todos(principal_b=None)), [" 1/2"]),
     (resultado(todos(), compilou=False), ["0,0", "falha: não compilou"]),
     (resultado({}, compilou=False, motivo="faltam arquivos: tad3.h, tad3.cpp"),
      ["0,0", "falha: faltam arquivos: tad3.h, tad3.cpp"]),
@@ -547,8 +543,12 @@ def caso_tabela_e_resumo(temporario):
         linha = turma.resumo(res, pesos, i, len(RESUMOS))
         if not linha.startswith("pasta %d de %d: " % (i, len(RESUMOS))) or dito not in linha:
             problemas.append("resumo %r, sem %r" % (linha, dito))
-        if largura(linha) > 80 or not visivel(linha):
-            problemas.append("resumo fora de 80 colunas ou com controles: %r" % linha)
+        # As it reaches the screen: wrapped, never cut, nothing raw.
+        impressas = relato.quebrar(relato.sem_controles(linha))
+        if any(largura(x) > 80 or not visivel(x) for x in impressas) or (
+                turma._nome(res) not in linha):
+            problemas.append("resumo fora de 80 colunas, cortado ou com controles: %r"
+                             % impressas)
     completa = [(c, "faz " + c) for c in TODOS]
     linhas = turma.tabela([r for r, _ in LINHAS_DA_TABELA], pesos, completa)
     for linha in linhas:
@@ -655,7 +655,7 @@ CASOS_COM_VIRGULAS = [
     ("lista_nova", "Lista(), Tamanho, Fim, Lista_vazia, Lista_cheia"),
     ("inserir_ordem", "Inserir na ordem; sem distinguir maiúsculas"),
     ("buscar", 'Buscar "x", com aspas'),
-    ("dialogo_a", "n = 3, com respostas erradas antes de cada c"),
+    ("principal_a", "n = 3, com respostas erradas antes de cada c"),
 ]
 
 
@@ -668,9 +668,9 @@ def caso_planilha_no_libreoffice(temporario):
     caminho = os.path.join(temporario, "notas.csv")
     resultados = [
         resultado({"lista_nova": True, "inserir_ordem": False, "buscar": True,
-                   "dialogo_a": True}, nome="Souza, Ana; a 1ª", numero="12"),
+                   "principal_a": True}, nome="Souza, Ana; a 1ª", numero="12"),
         resultado({"lista_nova": True, "inserir_ordem": True, "buscar": True,
-                   "dialogo_a": False}, nome='Bruno "Bra\tsil"', revisar=["tad3.cpp:3: _exit",
+                   "principal_a": False}, nome='Bruno "Bra\tsil"', revisar=["tad3.cpp:3: _exit",
                                                                         "main3.cpp:9: fork"],
                   notas=["havia 2 arquivos .zip, a.zip, b.zip: foi usado b.zip"]),
         resultado({}, compilou=False, nome="Carla", motivo="faltam arquivos: tad3.h, tad3.cpp"),
@@ -715,7 +715,7 @@ def caso_planilha(temporario):
     # result, cells expected (name, number, grade, compiled, first failure, review, notes,
     # first two cases)
     linhas = [
-        (resultado(todos(inserir_desempate=False, dialogo_b=None), nome='Ana "Aninha"; Souza\nB',
+        (resultado(todos(inserir_desempate=False, principal_b=None), nome='Ana "Aninha"; Souza\nB',
                    numero="101"),
          ['Ana "Aninha"; Souza\\nB', "101", "6,11", "sim", "inserir_desempate", "", "", "ok",
           "falhou"]),

@@ -33,7 +33,8 @@ from decimal import ROUND_HALF_UP, Decimal
 from relato import dizer, sem_controles
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
-PESOS = os.path.join(AQUI, "pesos.txt")
+PESOS = os.path.join(os.path.dirname(AQUI), "pesos.txt")
+PRINCIPAL = "principal_"  # the program's cases begin so (juiz/principal.py)
 
 # A student's part: a zip's declared sizes and entries, a file read.
 LIMITE_ALUNO = 20 << 20
@@ -1024,10 +1025,10 @@ def _todos_os_casos(resultados):
 
 
 def _conta(res, principal, casos):
-    dos = [c for c in res.casos if c[0].startswith("dialogo_") == principal]
+    dos = [c for c in res.casos if c[0].startswith(PRINCIPAL) == principal]
     if not _valido(res) or not dos:
         return "-"
-    total = len([c for c in casos if c[0].startswith("dialogo_") == principal]) if casos else 0
+    total = len([c for c in casos if c[0].startswith(PRINCIPAL) == principal]) if casos else 0
     return "%d/%d" % (sum(bool(c[2]) for c in dos), max(total, len(dos)))
 
 
@@ -1145,8 +1146,8 @@ def tabela(resultados, pesos=None, casos=None, planilha=False, relatorios=False)
 
 def resumo(res, pesos=None, i=None, n=None, casos=None):
     """One line as a folder finishes: 'pasta 12 de 60: name  grade  what
-    passed and failed: the first failure', within 80 columns. Called with the result
-    alone (as conferir.py did before grades), the former line."""
+    passed and failed: the first failure', whole (dizer wraps it past 80
+    columns). Called with the result alone, the line without a grade."""
     if i is None:
         return _resumo_sem_nota(res)
     pesos = pesos or ler_pesos()
@@ -1162,9 +1163,7 @@ def resumo(res, pesos=None, i=None, n=None, casos=None):
         if falhas:
             fim += ": " + falhas[0][0]
     meio = "  %s  " % decimal(nota(res, pesos, casos), 1)
-    sobra = 80 - len(inicio) - len(meio) - _largura(sem_controles(fim))
-    nome = _cortar(_nome(res), max(sobra, 20))
-    return _cortar(inicio + nome + meio + fim, 80)
+    return inicio + _nome(res) + meio + fim
 
 
 def _resumo_sem_nota(res):
