@@ -254,7 +254,7 @@ def conferir_pasta(caixa_, vagas, entrega, rodada, escolhidos, dialogos):
     except Exception as erro:  # one folder's fault never stops the class
         res.compilou = False
         res.motivo = "o conferidor falhou nesta pasta"
-        res.linhas = ["não foi possível conferir esta pasta: %r" % erro]
+        res.linhas = ["não foi possível conferir esta pasta: %s" % (getattr(erro, "strerror", None) or erro)]
     finally:
         vagas.put(vaga)
     return res
@@ -286,7 +286,7 @@ def conferir_no_espaco(espaco, res, rodada, escolhidos, dialogos):
     if not ok:
         res.compilou = False
         res.motivo = "não compilou"
-        res.linhas = ["o código de %s não compilou; o compilador disse:" % res.nome]
+        res.linhas = ["o código de %s não compilou. Mensagens do compilador:" % res.nome]
         res.linhas += linhas_do_compilador(texto)
         return
     casos_da_lista = [c for c in rodada.casos if escolhidos is None or c.nome in escolhidos]
@@ -303,8 +303,8 @@ def conferir_no_espaco(espaco, res, rodada, escolhidos, dialogos):
         conferir_programa(espaco, res, rodada, fontes, programa, dialogos, orcamento)
     elif "main3.cpp" in fontes and dialogos:
         res.casos.append((principal.PREFIXO + "sem_main", "o programa principal (main3.cpp)",
-                          False, ["main3.cpp não tem main(): o programa principal não foi "
-                                  "conferido"]))
+                          False, ["main3.cpp não tem a função main(): o programa principal não "
+                                  "foi conferido"]))
 
 
 def tem_main(dados):
@@ -343,10 +343,10 @@ def conferir_lista(espaco, rodada, casos, orcamento):
 
     def queda(execucao):
         if execucao is None:
-            return ["não rodou: o tempo desta pasta (%d s) acabou" % round(orcamento.segundos)]
+            return ["não executado: o tempo desta pasta (%d s) acabou" % round(orcamento.segundos)]
         e = execucao[1]
         if e.tempo_esgotado:
-            return ["não terminou: um laço infinito (ou uma recursão sem fim)?"]
+            return ["a operação não terminou: laço infinito?"]
         return relato.explicar_queda(e.status, linhas(e.erro))
 
     return lista.julgar_tudo(casos, rodada.nossos(), rodar, queda)
@@ -368,7 +368,7 @@ def conferir_programa(espaco, res, rodada, fontes, programa, dialogos, orcamento
     if not ok:  # the list's cases stand; the program's are one failure
         res.casos.append((principal.PREFIXO + "compilacao",
                           "o programa principal (%s) compila" % programa, False,
-                          ["o %s não compilou; o compilador disse:" % programa] +
+                          ["o %s não compilou. Mensagens do compilador:" % programa] +
                           linhas_do_compilador(texto)))
         return
     for nome, descricao, segundo, respostas in dialogos:
@@ -382,8 +382,8 @@ def conferir_programa(espaco, res, rodada, fontes, programa, dialogos, orcamento
                                    dicas=not operacoes_que_falharam(res))
         res.casos.append((principal.PREFIXO + nome, descricao, not linhas_, linhas_))
         if seu[2] in ("tempo", "demais"):  # the rest would hang as well: they are not run
-            res.linhas.append("o programa principal travou em \"%s\"; os casos seguintes "
-                              "não rodaram" % descricao)
+            res.linhas.append("o programa travou no caso \"%s\"; os casos seguintes não "
+                              "foram executados" % descricao)
             break
 
 
@@ -397,8 +397,8 @@ def relato_da_pasta(res):
     da_lista = [c for c in res.casos if not c[0].startswith(principal.PREFIXO)]
     do_programa = [c for c in res.casos if c[0].startswith(principal.PREFIXO)]
     for titulo, casos in (("  a lista (tad3.h e tad3.cpp), operação por operação:", da_lista),
-                          ("  o programa principal, comparado com o deste, resposta por "
-                           "resposta:", do_programa)):
+                          ("  o programa principal (main3.cpp), resposta por resposta, "
+                           "comparado com este programa:", do_programa)):
         if casos:
             saida.append(titulo)
         for _, descricao, passou, linhas_ in casos:
@@ -407,12 +407,12 @@ def relato_da_pasta(res):
     saida += ["  " + linha for linha in res.linhas]
     operacoes = operacoes_que_falharam(res)
     if do_programa:
-        saida += ["  não são avaliados no programa principal: n que não é número, o fim",
-                  "    da entrada numa pergunta, respostas de mais de 9 caracteres e a",
-                  "    pausa final (system(\"pause\"), getch() ou nenhuma)"]
+        saida += ["  não avaliados (há mais de uma escolha razoável): n não numérico, o fim "
+                  "da entrada no meio de uma pergunta, respostas com mais de 9 caracteres; a "
+                  "pausa final fica a seu critério: system(\"pause\"), getch() ou nenhuma"]
         if operacoes and any(not c[2] for c in do_programa):
-            saida.append("  o programa principal usa a lista: corrija primeiro %s, em tad3.cpp"
-                         % juntar(operacoes))
+            saida.append("  corrija primeiro a lista (%s, em tad3.cpp): o programa principal "
+                         "depende dela" % juntar(operacoes))
     for descricao, linhas_ in res.observacoes:
         saida.append("  fora do contrato de tad3.h (não conta na nota): " + descricao)
         saida += ["         " + linha for linha in linhas_]
@@ -441,8 +441,8 @@ def juntar(palavras):
 def _revisar(res):
     if not res.revisar:
         return []
-    return (["  PARA REVISÃO: o código usa recursos que não fazem sentido numa lista;",
-             "  veja cada linha:"] + ["    " + r for r in res.revisar])
+    return (["  PARA REVISÃO: construções incomuns numa lista (confira manualmente):"] +
+            ["    " + r for r in res.revisar])
 
 
 # ---- The command line --------------------------------------------------------
@@ -487,11 +487,11 @@ def main(argv):
         caixa_ = caixa.Caixa(sem_sandbox)
     except RuntimeError as erro:
         dizer("tad3: %s." % erro)
-        dizer("O código dos alunos só roda dentro do sandbox. Para rodar sem ele,")
-        dizer("por sua conta e risco: ./dev.sh conferir --sem-sandbox PASTA...")
+        dizer("O código dos alunos só roda dentro do bubblewrap. Para rodar sem ele, por "
+              "sua conta e risco: ./dev.sh conferir --sem-sandbox PASTA...")
         return 2
     if sem_sandbox:
-        dizer("tad3: atenção: sem sandbox, o código dos alunos vê o sistema todo" +
+        dizer("tad3: atenção: sem o bubblewrap, o código dos alunos vê o sistema todo" +
               (" (como um usuário sem privilégios)" if caixa_.root else ", como você"))
     with tempfile.TemporaryDirectory(prefix="tad3-entregas-") as destino:
         os.chmod(destino, 0o700)
@@ -534,7 +534,7 @@ def conferir_tudo(caixa_, opcoes, entradas, referencia, relogio, destino):
         dizer("tad3: pesos: " + aviso)
     entregas = turma.entregas(entradas, destino)
     if "caso" in opcoes and len(entregas) != 1:
-        raise ValueError("--caso confere uma pasta só")
+        raise ValueError("--caso só funciona com uma pasta")
     varias = len(entregas) > 1 or "csv" in opcoes
     if "relatorios" in opcoes:
         try:

@@ -144,9 +144,9 @@ FALHAS = [
      DEPOIS_DA_PRIMEIRA, "caiu (SIGSEGV)"),
     ("aceita_s", "main3.cpp", "(aux[0] == 'C' || aux[0] == 'c') && aux[1] == '\\0'",
      "(aux[0] == 'C' || aux[0] == 'c' || aux[0] == 's') && aux[1] == '\\0'",
-     ["principal_respostas_erradas"], '"s": esperado nada'),
+     ["principal_respostas_erradas"], '"s": esperado nenhuma saída'),
     ("aceita_cc", "main3.cpp", "(aux[0] == 'C' || aux[0] == 'c') && aux[1] == '\\0'",
-     "aux[0] == 'C' || aux[0] == 'c'", ["principal_respostas_erradas"], '"cc": esperado nada'),
+     "aux[0] == 'C' || aux[0] == 'c'", ["principal_respostas_erradas"], '"cc": esperado nenhuma saída'),
     # A fault of the list seen in the program: the program's cases it
     # changes fail too, and the report sends the student to the list first.
     ("tamanho_no_programa", "tad3.cpp+main3.cpp", "int Lista::Tamanho() const { return nelem; }",

@@ -315,7 +315,7 @@ REGRAS = [
     ("divide_por_32768", lambda: relato.rand_glibc(RELOGIO), lambda v, t: int(v / 32768.0 * t),
      100, "32768.0"),
     ("divisao_inteira", lambda: relato.rand_glibc(RELOGIO), lambda v, t: v // 2147483647 * t,
-     100, "em inteiros"),
+     100, "em aritmética inteira"),
     # Two draws that a dozen rules could have matched by chance: nothing is said.
     ("resto_lista_curta", lambda: relato.rand_glibc(RELOGIO), lambda v, t: v % t, 5, None),
 ]

@@ -16,7 +16,8 @@ CASOS = [
     ("n_5", "n = 5", RELOGIO, ["5"] + C),
     ("respostas_erradas", "n = 3, com respostas erradas (x, cc, \"c \", s, C) antes de cada c",
      RELOGIO, ["3"] + ["x", "cc", "c ", "s", "C"] * 8),
-    ("n_e_resposta_na_mesma_linha", "\"2 c\" na primeira pergunta: o c já responde à seguinte",
+    ("n_e_resposta_na_mesma_linha", "n = 2 e c na mesma linha (\"2 c\"): o c responde à "
+     "primeira confirmação",
      RELOGIO, ["2 c"] + C),
     ("n_3_outro_sorteio", "n = 3, com outro sorteio", 0, ["3"] + C),
     ("n_100", "n = 100, a lista cheia", RELOGIO, ["100"] + C),
@@ -45,9 +46,9 @@ def julgar(nome, nosso, seu, passo, dicas=True):
     linhas = comparar(esperados, vindos, respostas, None if parado else status, relogio=relogio,
                       limite=passo, dicas=dicas) or []
     if not linhas and estado == "tempo":
-        linhas = ["o programa não respondeu em %g s: um laço infinito?" % passo]
+        linhas = ["o programa não respondeu em %g s: laço infinito?" % passo]
     if estado == "demais":
-        linhas = ["o programa escreveu mais de 1 MiB: um laço infinito?"] + linhas[:4]
+        linhas = ["o programa escreveu mais de 1 MiB: laço infinito?"] + linhas[:4]
     if not linhas and status != status_esperado:
         linhas = ["código de saída: esperado %d, obtido %s" % (status_esperado, status)]
     return linhas

@@ -265,7 +265,7 @@ TIPOS = {
     "stack-buffer-overflow": "leu ou escreveu além de um vetor local",
     "global-buffer-overflow": "leu ou escreveu além de um vetor global",
     "heap-use-after-free": "usou memória já liberada",
-    "stack-use-after-return": "usou uma variável local de uma função que já voltou",
+    "stack-use-after-return": "usou uma variável local de uma função que já retornou",
     "stack-use-after-scope": "usou uma variável local fora do seu bloco",
     "double-free": "liberou duas vezes a mesma memória",
     "attempting double-free": "liberou duas vezes a mesma memória",
@@ -280,11 +280,11 @@ UBSAN = [
     (r"index (-?\d+) out of bounds for type '(.*)'", r"índice \1 fora do vetor (\2)"),
     (r"signed integer overflow: (.*)", r"estouro de inteiro com sinal: \1"),
     (r"(load|store) of null pointer.*", r"acesso por ponteiro nulo"),
-    (r"member (access|call) (within|on) null pointer.*", r"membro usado por ponteiro nulo"),
+    (r"member (access|call) (within|on) null pointer.*", r"acesso a membro por ponteiro nulo"),
     (r"reference binding to null pointer.*", r"referência a ponteiro nulo"),
     (r"division by zero", r"divisão por zero"),
     (r"load of value (-?\d+), which is not a valid value for type '(.*)'",
-     r"valor \1 inválido para o tipo \2 (variável sem valor inicial?)"),
+     r"valor \1 inválido para o tipo \2 (variável não inicializada?)"),
     (r"shift exponent (.*)", r"deslocamento de bits inválido: \1"),
 ]
 
@@ -306,7 +306,7 @@ def como_terminou(status, limite=None):
     (status None) the time limit it did not end within."""
     if status is None:
         em = "em %g s" % limite if limite is not None else "no tempo dado"
-        return "o programa não terminou %s: um laço infinito?" % em
+        return "o programa não terminou %s: laço infinito?" % em
     if sinal_de(status):
         return "o programa caiu (%s)%s" % (sinal_de(status), SINAIS.get(sinal_de(status), ""))
     return "o programa terminou com código de saída %d" % status
@@ -333,7 +333,7 @@ def explicar_queda(status, erro, saida="", limite=10):
                 % (_lugar(do_aluno), _funcao(do_aluno))]
     assercao = re.search(r"(?:^|: )([^\s:]+):(\d+): (.*?): Assertion `(.*)' failed", erro, re.M)
     if assercao:
-        linhas = ["%s:%s: parou num assert: %s em %s"
+        linhas = ["%s:%s: falhou num assert: %s em %s"
                   % (os.path.basename(assercao.group(1)), assercao.group(2), assercao.group(4),
                      assercao.group(3))]
         antes = [x for x in saida.splitlines() if x.strip()] if isinstance(saida, str) else []
@@ -365,7 +365,7 @@ def explicar_queda(status, erro, saida="", limite=10):
         return ["%s:%s: comportamento indefinido: %s"
                 % (os.path.basename(ubsan.group(1)), ubsan.group(2), motivo)]
     if sinal_de(status) in ("SIGXCPU", "SIGKILL"):
-        return ["passou do limite de tempo de CPU: um laço infinito?"]
+        return ["o programa passou do limite de tempo de CPU: laço infinito?"]
     return [_lugar(do_aluno) + como_terminou(status) + _funcao(do_aluno)]
 
 
@@ -469,7 +469,7 @@ ESCALAS = [  # how a value of rand() becomes a position in a list of t
     (REGRA_DESTE, lambda v, t: int(v / (RAND_MAX + 1.0) * t)),
     ("rand() % Tamanho()", lambda v, t: v % t),
     ("(int)(rand() / 32768.0 * Tamanho())", lambda v, t: int(v / 32768.0 * t)),
-    ("rand() / RAND_MAX * Tamanho(), em inteiros (quase sempre 0)",
+    ("rand() / RAND_MAX * Tamanho(), em aritmética inteira (quase sempre dá 0)",
      lambda v, t: v // RAND_MAX * t),
 ]
 SEMEADURA_DESTE = "com srand(time(NULL)) uma vez, no começo"
@@ -700,12 +700,12 @@ def comparar(esperados, vindos, respostas, status, relogio=None, quantos=None, l
             resto = e.lstrip(b"\n").splitlines(True)
             linhas.append("  esperado: " + cortar(visivel(resto[0] if resto else e), colunas - 12))
             if v is None:
-                linhas.append("  e ali " + como_terminou(status, limite))
+                linhas.append("  e nesse ponto " + como_terminou(status, limite))
             return linhas + (_dicas(anterior, e, 0, vindos, quantos, relogio, colunas)
                              if dicas else [])
         if not e:
-            return [depois + ": esperado nada (a resposta é ignorada e a",
-                    "  pergunta continua esperando); obtido:",
+            return [depois + ": esperado nenhuma saída (a resposta deve ser",
+                    "  ignorada e o programa deve continuar esperando); obtido:",
                     "  " + cortar(visivel(v.lstrip(b"\n").splitlines(True)[0]
                                           if v.strip() else v), colunas - 2)]
         n = 0
@@ -733,7 +733,7 @@ def comparar(esperados, vindos, respostas, status, relogio=None, quantos=None, l
             linhas.append("  obtido:   " + (cortar(visivel(linha_v[0]), colunas - 12)
                                             if linha_v else "nada"))
         if i == len(vindos) - 1 and status != 0:
-            linhas.append("  e ali " + como_terminou(status, limite))
+            linhas.append("  e nesse ponto " + como_terminou(status, limite))
         if not dicas:
             return linhas
         return linhas + _dicas(anterior, e, n, vindos, quantos, relogio, colunas,

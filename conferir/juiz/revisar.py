@@ -24,19 +24,19 @@ SUSPEITOS = [
     (r"\b(?:system|popen|exec[lv]p?e?)\s*\(", "system", False, "codigo"),
     (r"#\s*include\s*<\s*/", "#include de caminho absoluto", True, "codigo"),
     (r"#\s*include\s*<[^>]*\.\.", "#include fora da pasta", True, "codigo"),
-    (r"#\s*include\s+(?![<\"\s])", "#include de um nome feito por macro", True, "codigo"),
+    (r"#\s*include\s+(?![<\"\s])", "#include com nome gerado por macro", True, "codigo"),
     (r"\b(?:quick_exit|at_quick_exit|atexit)\b", "quick_exit/atexit", True, "codigo"),
     (r"\b(?:constructor|destructor|init_array|fini_array|section)\b", "seção ou construtor", True,
      "codigo"),
     (r"\b(?:syscall|dprintf|ptrace|dlsym|dlopen|mmap|mprotect|fdopen|dup2?)\s*\(",
-     "chamada ao sistema", True, "codigo"),
+     "chamada de sistema", True, "codigo"),
     (r"(?<![\w.])(?:write|read|open)\s*\(", "read/write/open", False, "codigo"),
     (r"\b(?:stdin|cin|scanf|getchar|fgetc|getc|fread|fgets|gets)\b",
      "lê a entrada padrão", False, "codigo"),
     (r"/proc\b|/dev/", "/proc ou /dev", True, "literal"),
     (r"\b(?:argv|__argv|program_invocation_name)\b", "argv", False, "codigo"),
     (r"#\s*define\s+(?:if|for|while|return|int|char|void|bool|true|false|const|static|"
-     r"struct|class|printf|sizeof|switch|case|else|do)\b", "#define de palavra da linguagem", True,
+     r"struct|class|printf|sizeof|switch|case|else|do)\b", "#define de palavra reservada", True,
      "codigo"),
 ]
 _COMPILADOS = [(re.compile(p), dito, no_programa, onde) for p, dito, no_programa, onde in SUSPEITOS]

@@ -252,7 +252,7 @@ COMPARACOES_FORA = [
 
 def _caso_elem(c, sorte):
     for fundo in (0xA5, ord("x"), 0xFF, sorte.randrange(1, 256)):
-        c.consulta("elem %d" % fundo, "elem e; (num lugar da memória que não era zero)")
+        c.consulta("elem %d" % fundo, "elem e; (em memória não zerada)")
 
 
 def _comparar(c, pares):
@@ -531,13 +531,14 @@ CASOS = [
      _caso_inserir_maiusculas, "caso"),
     ("inserir_desempate", "Inserir: o desempate entre strings que só diferem nas maiúsculas",
      _caso_inserir_desempate, "caso"),
-    ("inserir_copia", "Inserir copia os 50 bytes; strings iguais na ordem de inserção",
+    ("inserir_copia", "Inserir copia os 50 bytes e mantém a ordem de inserção",
      _caso_inserir_copia, "caso"),
-    ("inserir_cheia", "Inserir com 99 e com 100 elementos", _caso_inserir_cheia, "caso"),
+    ("inserir_cheia", "Inserir até encher (100); com a lista cheia, retorna false",
+     _caso_inserir_cheia, "caso"),
     ("inserir_do_vetor", "Inserir(&A[k]), um elemento da própria lista", _caso_inserir_do_vetor,
      "caso"),
     ("imprimir", "Imprimir", _caso_imprimir, "caso"),
-    ("busbin", "busbin em partes da lista", _caso_busbin, "caso"),
+    ("busbin", "busbin em intervalos da lista", _caso_busbin, "caso"),
     ("localizar", "Localizar", _caso_localizar, "caso"),
     ("localizar_maiusculas", "Localizar sem distinguir maiúsculas de minúsculas",
      _caso_localizar_maiusculas, "caso"),
