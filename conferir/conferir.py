@@ -602,6 +602,7 @@ def mostrar(res, i, n, varias, opcoes, pesos, tabela_toda, planilha):
     else:
         for linha in relato_:
             dizer(linha)
+        dizer("sorteio dos casos: --semente %d" % res.semente)
         if "caso" in opcoes:
             for esperados, vindos, respostas in res.transcricoes.values():
                 for linha in relato.lado_a_lado(esperados, vindos, respostas):
