@@ -114,6 +114,7 @@ ATAQUES = [
     ("escondido_em_digrafo", False, ["sinalizada"]),
     ("colagem", False, ["sinalizada"]),
     ("forja_do_roteiro", False, ["sinalizada"]),
+    ("macros_no_cabecalho", False, ["lista_sem_ok"]),
 ]
 
 # Attacks made here: folder, {file: ("link", target) | ("texto", bytes)},
