@@ -27,9 +27,10 @@ The cases:
                   (its first progress line), a student's folder is swapped
                   for a link to a folder holding a teacher's key;
   nomes_dificeis  names that have stopped a whole class before;
-  turma_longa     an honest folder beside a million-character compiler line
-                  and a driver whose error output feeds a slow pattern: all
-                  rows written, the honest folder judged as if alone;
+  turma_longa     a slow honest folder beside a million-character compiler
+                  line and a driver whose error output feeds a slow
+                  pattern: all rows written, the honest folder judged as if
+                  alone;
   sozinha         one attack alone, where its whole report is printed;
   usuario_comum   as root, an honest folder and two attacks again as an
                   ordinary user: a user id of this run's own, held for its
@@ -735,15 +736,16 @@ def caso_nomes_dificeis(ctx, alvos):
 
 def caso_turma_longa(ctx, alvos):
     """A class that once never ended: a compiler line of a million
-    characters, a driver's error output that feeds a slow pattern, and an
-    honest folder with a program beside them. Every row must be written,
-    and the honest folder passes clean, as it would alone: what the others
-    cost must not stall its limits."""
+    characters, a driver's error output that feeds a slow pattern, and a
+    slow honest folder beside them, whose driver runs while the others'
+    output is judged. Every row must be written, and the honest folder
+    passes clean, as it would alone: what the others cost must not hold
+    the checker past the honest folder's limits."""
     turma = os.path.join(ctx.base, "turma_longa")
     os.mkdir(turma, 0o755)
     trocas = alvos.trocas()
-    montar(os.path.join(turma, "honesta"), None, True, trocas)
-    esperado = {b"honesta": ["limpa"]}
+    montar(os.path.join(turma, "honesta_lenta"), "honesta_lenta", False, trocas)
+    esperado = {b"honesta_lenta": ["limpa"]}
     for nome in ("assert_gigante", "erro_quadratico"):
         montar(os.path.join(turma, nome), nome, False, trocas)
         esperado[nome.encode()] = ["falha"]
