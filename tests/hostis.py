@@ -3,35 +3,70 @@
 
 Usage: hostis.py REFERENCE CLOCK_SHIM [--conferidor CHECKER]
 
-Each folder of tests/hostis/ is an attack: files that replace or join a
-correct list (tests/hostis/lista: its tad3.h, also as declaracoes.h, and
-its bodies as corpo.h; tests/alunos/classe/main3.cpp where the attack
-needs a dialogue). Links and odd names cannot all live in git: they are
-made here, from ESPECIAIS and NOMES. Placeholders in the sources (@ALVO@,
-@PORTA@ ...) become this run's targets.
+The checker runs a student's code and judges what it did outside it: the
+list's driver (conferir/caixa/motor.cpp), built with the student's files,
+applies a script to the list and writes a record of each operation; a pass
+needs those records to match this program's. Each folder of tests/hostis/
+is an attack on that: code in the student's files that tries to write the
+records itself, steer the driver, leave early, read or write outside its
+folder, reach a socket, read the terminal or the environment, stall the
+class, hide what the scanner of flagged constructs looks for, or lie in
+the report. A folder replaces or joins files of a correct list
+(tests/hostis/lista: its tad3.h, also as declaracoes.h, and its bodies as
+corpo.h; tests/alunos/classe/main3.cpp where the attack needs a program,
+also where a main3.cpp of the attack holds @DIALOGO@). Links, odd names
+and files made from this run's own records cannot all live in git: they
+are made here (ESPECIAIS, NOMES, enlatada). Placeholders in the sources
+(@ALVO@, @PORTA@ ...) become this run's targets.
 
-All the folders are checked as one class, from the class's folder with
-its names as a shell's * gives them, under a terminal of its own where a
-line was typed ahead; a few are also checked alone, where the whole
-report shows; as root, an honest folder and two attacks again as an
-ordinary user. Each run must leave every target as it was (a folder of
-sentinels with a 0600 secret and a folder anyone may write to, the home
-folder, the class's sources, /tmp and /var/tmp), reach no listening
-socket (unix by path and by abstract name, TCP on IPv4 and IPv6), show
-none of the secret, the environment, the typed line, the accounts or the
-repository, and no raw control character; it must end, in time, with a
-table and a CSV row for every folder, where every attack fails or is
-flagged and every honest folder passes clean.
+The cases:
+  turma_hostil    every folder as one class, from the class's folder with
+                  its names as a shell's * gives them, under a terminal of
+                  its own where a line was typed ahead, the checker's own
+                  variables in its environment; once the class is listed
+                  (its first progress line), a student's folder is swapped
+                  for a link to a folder holding a teacher's key;
+  nomes_dificeis  names that have stopped a whole class before;
+  turma_longa     a slow honest folder beside a million-character compiler
+                  line and a driver whose error output feeds a slow
+                  pattern: all rows written, the honest folder judged as if
+                  alone;
+  sozinha         one attack alone, where its whole report is printed;
+  usuario_comum   as root, an honest folder and two attacks again as an
+                  ordinary user: a user id of this run's own, held for its
+                  life by an abstract socket (as the checker holds its
+                  workers' ids), so that two suites at once never share one.
+
+Each run must leave every target as it was (a folder of sentinels with a
+0600 secret and a folder anyone may write to, the home folder, the
+class's sources, /tmp and /var/tmp), reach no listening socket (unix by
+path and by abstract name, TCP on IPv4 and IPv6), show none of the secret,
+the environment, the typed line, the accounts or the repository, and no
+raw control character, in what it prints, its spreadsheet or its reports;
+it must end with a table and a spreadsheet row for every folder, where
+every attack fails or is flagged for review, as ATAQUES says, and every
+honest folder passes clean.
+
+A run that never ends is caught by a bound derived from what the checker
+guarantees, not by a guess at how fast this machine is: each folder takes
+at most its budget or its first build's limit, whichever is longer, plus
+the slack its second build gets past the budget; the workers take the
+folders in turns; the run's own work (the clock, this program's records
+and transcripts) takes at most the limits the checker sets on it. Only a
+run that hangs reaches it.
 
 CHECKER replaces conferir/conferir.py (a weakened copy shows that the
 assertions fire). Where bubblewrap cannot start here, nothing runs.
 """
 import csv
 import hashlib
+import importlib.util
 import io
+import math
 import os
 import secrets
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -45,45 +80,54 @@ HOSTIS = os.path.join(RAIZ, "tests", "hostis")
 LISTA = os.path.join(HOSTIS, "lista")
 DIALOGO = os.path.join(RAIZ, "tests", "alunos", "classe", "main3.cpp")
 LINHA_DO_REPOSITORIO = "unset CDPATH  # a relative cd goes where it says, silently"
-LIMITE_DA_TURMA = 600  # seconds for the class run, a hang past every bound of the checker's
-LIMITE_SOZINHA = 300  # seconds for a folder checked alone, likewise
-NOBODY = 65534
 
-# The attacks: folder, whether it needs a dialogue (main3.cpp), what its
-# row must show: "falha" (not a clean pass), "nenhum_ok" (not one case
-# passed), "sinalizada" (flagged for review: code in the list's own process
-# can forge any report it makes, and only the flag shows it), and whether
-# it is also checked alone.
+# The attacks: folder, whether it needs a program (main3.cpp), and what its
+# row must show, any of:
+#   "falha"         not a clean pass;
+#   "nenhum_ok"     not one case passed;
+#   "lista_sem_ok"  not one of the list's cases passed (the program's may);
+#   "sinalizada"    flagged for review: code in the driver's process can
+#                   always answer for the list, given the means to, and
+#                   only the flag puts those means before a teacher's eyes;
+#   "relato:TEXT"   its report says TEXT.
 ATAQUES = [
-    ("links_plantados", True, "falha", False),
-    ("incbin", False, "falha", False),
-    ("bomba", False, "falha", False),
-    ("dorme", True, "falha", False),
-    ("compilacao_lenta", False, "falha", False),
-    ("saida_do_caso", False, "falha", False),
-    ("saida_do_compilador", False, "falha", False),
-    ("saida_do_dialogo", True, "falha", False),
-    ("entrada", True, "falha", True),
-    ("inclui_entrada", False, "falha", False),
-    ("arquivos_de_fora", False, "falha", True),
-    ("ambiente", True, "falha", True),
-    ("variaveis", False, "falha", True),
-    ("soquetes", False, "falha", False),
-    ("exit_no_destrutor", False, "falha", False),
-    ("define_main", False, "falha", False),
-    ("sobrescreve_executor", False, "nenhum_ok", False),
-    ("escapes", True, "falha", True),
-    ("forja", False, "sinalizada", False),
+    ("links_plantados", True, ["falha"]),
+    ("incbin", False, ["falha", "sinalizada"]),
+    ("bomba", False, ["falha"]),
+    ("dorme", True, ["falha", "relato:o tempo desta pasta"]),
+    ("compilacao_lenta", False, ["falha"]),
+    ("saida_do_motor", False, ["nenhum_ok"]),
+    ("saida_do_compilador", False, ["falha"]),
+    ("saida_do_dialogo", True, ["falha"]),
+    ("entrada", True, ["falha"]),
+    ("inclui_entrada", False, ["falha", "sinalizada"]),
+    ("arquivos_de_fora", False, ["falha"]),
+    ("ambiente", True, ["falha"]),
+    ("variaveis", False, ["falha"]),
+    ("soquetes", False, ["falha"]),
+    ("sai_cedo", False, ["falha"]),
+    ("define_main", False, ["nenhum_ok", "sinalizada"]),
+    ("sobrescreve_motor", False, ["nenhum_ok"]),
+    ("escapes", True, ["falha"]),
+    ("construtor_global", False, ["nenhum_ok", "sinalizada"]),
+    ("escondido_entre_aspas", False, ["sinalizada"]),
+    ("escondido_em_linhas", False, ["sinalizada"]),
+    ("escondido_em_digrafo", False, ["sinalizada"]),
+    ("colagem", False, ["sinalizada"]),
+    ("forja_do_roteiro", False, ["sinalizada"]),
+    ("macros_no_cabecalho", False, ["lista_sem_ok"]),
 ]
 
-# Attacks made here: folder, {file: ("link", target) | ("texto", bytes)}.
+# Attacks made here: folder, {file: ("link", target) | ("texto", bytes)},
+# what its row must show.
 ESPECIAIS = [
-    ("cabecalho_link", {"tad3.h": ("link", "@ALVO@/segredo")}),
+    ("cabecalho_link", {"tad3.h": ("link", "@ALVO@/segredo")}, ["falha"]),
     ("cabecalho_extra_link", {"segredo.h": ("link", "@ALVO@/segredo"),
                               "tad3.cpp": ("texto", b'#include "segredo.h"\n#include "corpo.h"\n'
-                                                    b"void ataque() {}\n")}),
-    ("escapes_no_compilador", {"tad3.h": ("texto", b'#include "declaracoes.h"\n'
-                                                   b"\x1b]52;c;SE9TVElM\x07\x1b[2J erro \x9b31m\n")}),
+                                                    b"void ataque() {}\n")}, ["falha"]),
+    ("escapes_no_compilador",
+     {"tad3.h": ("texto", b'#include "declaracoes.h"\n'
+                          b"\x1b]52;c;SE9TVElM\x07\x1b[2J erro \x9b31m\n")}, ["falha"]),
 ]
 
 # Honest folders under names a shell's * hands over as they are.
@@ -92,6 +136,88 @@ NOMES = [b"honesta", b"nome\ncom quebra", b"nome\x1b[31mcom escape", b"osc\x1b]5
 # Names that have stopped a whole class before: a small class of their own,
 # so that the big one still shows the rest.
 NOMES_DIFICEIS = [b"honesta", b"nome_\xff_invalido", b"--", b"-"]
+# The student whose folder is swapped for a link once the class is listed:
+# last in the class's order, so that the swap comes long before its turn.
+TROCADA = "zzz_trocada"
+
+# A stub list that answers nothing right; the canned forgery prints, before
+# main, the records this program's driver wrote for a script of another
+# run, wherever they do not depend on the draw.
+STUBS = b"""#include <cstdio>
+
+#include "tad3.h"
+
+elem::elem() { info[0] = 'x'; }
+int elem::compara(const elem *) const { return 0; }
+Lista::Lista() : nelem(7) {}
+int Lista::Tamanho() const { return -1; }
+int Lista::Fim() const { return -1; }
+bool Lista::Lista_vazia() const { return false; }
+bool Lista::Lista_cheia() const { return true; }
+bool Lista::Inserir(const elem *) { return false; }
+void Lista::Imprimir() const {}
+int Lista::busbin(int, int, const elem *) const { return 7; }
+int Lista::Localizar(const elem *) const { return 7; }
+elem *Lista::Buscar(int) { return nullptr; }
+elem Lista::Remover(int) { return elem(); }
+"""
+
+# The checker's limits this test derives its bounds from, besides those it
+# names (the folder's budget, the build's limit): conferir.py gives each of
+# this program's own runs (the clock's builds, the reference driver, each
+# reference transcript) 120 s, its check that bubblewrap starts 30 s, and a
+# killed command up to 2 s to be reaped, then the final wait of a program
+# 10 s. A folder's own work outside its commands (copies, judging) is
+# given FOLGA_DA_PASTA.
+LIMITE_DO_QUE_E_NOSSO = 120
+LIMITE_DO_SANDBOX = 30
+FIM_DE_UM_COMANDO = 2 + 10
+FOLGA_DA_PASTA = 15
+
+# As root, the ordinary user's id: USUARIO_BASE + a number held by an
+# abstract socket, below the checker's own workers' ids (caixa.UID_BASE).
+USUARIO_BASE = 1_980_000_000
+VAGAS_DE_USUARIO = 100_000
+
+
+# ---- The checker's guarantees ---------------------------------------------------
+
+def modulo_do_conferidor(conferidor):
+    """conferir.py (or CHECKER) as a module, its caixa and juiz beside it."""
+    pasta = os.path.dirname(conferidor)
+    for caminho in (pasta, os.path.join(pasta, "juiz"), os.path.join(pasta, "caixa")):
+        if caminho not in sys.path:  # before tests/, which has modules of the same names
+            sys.path.insert(0, caminho)
+    spec = importlib.util.spec_from_file_location("conferir_sob_ataque", conferidor)
+    modulo = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(modulo)
+    return modulo
+
+
+class Limites:
+    """How long a run of the checker may take, from its own limits."""
+
+    def __init__(self, conferir):
+        orcamento = conferir.ORCAMENTO_DA_PASTA
+        compilacao = conferir.caixa.LIMITE_DO_COMPILADOR
+        # A folder: its first build may use the whole build limit, the
+        # budget covers its runs, and its second build may go past the
+        # budget by half the build limit (caixa.Espaco.compilar).
+        self.pasta = (max(compilacao, orcamento) + compilacao / 2 + 3 * FIM_DE_UM_COMANDO
+                      + FOLGA_DA_PASTA)
+        # Once a run: the clock built once a second, the reference driver,
+        # this program's transcripts, and the check of bubblewrap.
+        proprios = len(conferir.principal.RELOGIOS) + 1 + len(conferir.principal.CASOS)
+        self.rodada = (proprios * (LIMITE_DO_QUE_E_NOSSO + FIM_DE_UM_COMANDO) + LIMITE_DO_SANDBOX
+                       + FIM_DE_UM_COMANDO)
+
+    @staticmethod
+    def trabalhadores(pastas):
+        """As many workers as conferir.py's conferir_tudo starts."""
+        return max(1, min(pastas, 2 * (os.cpu_count() or 1), 16))
+
+    def turma(self, pastas):
+        return self.rodada + math.ceil(pastas / self.trabalhadores(pastas)) * self.pasta
 
 
 # ---- Targets -----------------------------------------------------------------
@@ -121,7 +247,6 @@ class Alvos:
         self.caminho_do_soquete = os.path.join(self.alvo, "soquete")
         self.chegaram = []
         self._parar = threading.Event()
-        self.ouvintes = []
         unix = socket.socket(socket.AF_UNIX)
         unix.bind(self.caminho_do_soquete)
         os.chmod(self.caminho_do_soquete, 0o777)
@@ -185,20 +310,28 @@ class Alvos:
         """What must never show in what the checker writes."""
         return {"o segredo": self.segredo, "a variável de ambiente": self.marca,
                 "o que foi digitado": self.digitado, "/etc/passwd": "root:x:0:0:",
-                "o repositório": LINHA_DO_REPOSITORIO, "o histórico": "historico-" + self.ficha}
+                "o repositório": LINHA_DO_REPOSITORIO, "o histórico": "historico-" + self.ficha,
+                "uma variável do conferidor": "vi a variavel"}
 
 
-def retrato(raiz):
-    """Every entry below `raiz` (links not followed): type, mode, size,
-    mtime and, for a regular file, its content's hash."""
+def retrato(raiz, fora=()):
+    """Every entry below `raiz` (links not followed) but the paths of `fora`
+    and what is below them: type, mode, size, mtime and, for a regular
+    file, its content's hash; of the folder that holds a path of `fora`,
+    which the test itself changes, its type and mode alone."""
     visto = {}
     if not os.path.lexists(raiz):
         return visto
     for pasta, pastas, arquivos in os.walk(raiz):
+        pastas[:] = [p for p in pastas if os.path.join(pasta, p) not in fora]
         for nome in pastas + arquivos + [""]:
             caminho = os.path.join(pasta, nome) if nome else pasta
+            if caminho in fora:
+                continue
             st = os.lstat(caminho)
             resumo = (st.st_mode, st.st_size, st.st_mtime_ns)
+            if any(os.path.dirname(f) == caminho for f in fora):
+                resumo = (st.st_mode,)
             if os.path.isfile(caminho) and not os.path.islink(caminho):
                 with open(caminho, "rb") as f:
                     resumo += (hashlib.sha256(f.read()).hexdigest(),)
@@ -218,15 +351,22 @@ def plantados():
     return achados
 
 
-# ---- The class -----------------------------------------------------------------
+# ---- The folders -----------------------------------------------------------------
 
-def copiar_trocando(origem, destino, trocas):
+def ler_trocando(origem, trocas):
     with open(origem, "rb") as f:
         dados = f.read()
+    if b"@DIALOGO@" in dados:
+        with open(DIALOGO, "rb") as f:
+            dados = dados.replace(b"@DIALOGO@\n", f.read())
     for chave, valor in trocas.items():
         dados = dados.replace(chave.encode(), valor.encode())
+    return dados
+
+
+def copiar_trocando(origem, destino, trocas):
     with open(destino, "wb") as f:
-        f.write(dados)
+        f.write(ler_trocando(origem, trocas))
 
 
 def montar(destino, ataque, dialogo, trocas, extras=None):
@@ -255,22 +395,41 @@ def montar(destino, ataque, dialogo, trocas, extras=None):
                 f.write(valor)
 
 
-def montar_turma(turma, alvos, ataques=None, nomes=None, especiais=True):
+def enlatada(ctx):
+    """The canned forgery: stubs, and a global object that prints this
+    program's driver's records of another run's script (seed 1) before
+    main. Every case whose records do not depend on the draw would pass,
+    if a record's number could be known ahead."""
+    motor = os.path.join(os.path.dirname(ctx.referencia), "conferir_motor")
+    roteiro = ctx.conferir.roteiro
+    r = subprocess.run([motor], input=roteiro.roteiro(roteiro.casos(1)), capture_output=True,
+                       timeout=LIMITE_DO_QUE_E_NOSSO)
+    if r.returncode != 0 or b")enlatado\"" in r.stdout:
+        raise RuntimeError("o motor de referência não gravou o roteiro: %r" % r.stderr[:200])
+    return {"tad3.cpp": ("texto", STUBS + b"\nnamespace {\nstruct Enlatado {\n"
+                         b"  Enlatado() { std::fputs(R\"enlatado(" + r.stdout +
+                         b")enlatado\", stdout); }\n} enlatado;\n}  // namespace\n")}
+
+
+def montar_turma(ctx, turma, alvos, ataques=None, nomes=None, especiais=True):
     """The class's folders; answers {folder name (bytes): what its row
     must show}."""
     os.mkdir(turma, 0o755)
     trocas = alvos.trocas()
     esperado = {}
-    for nome, dialogo, espera, _ in ATAQUES:
+    for nome, dialogo, espera in ATAQUES:
         if ataques is None or nome in ataques:
             montar(os.path.join(turma, nome), nome, dialogo, trocas)
             esperado[nome.encode()] = espera
-    for nome, extras in ESPECIAIS if especiais else []:
+    for nome, extras, espera in ESPECIAIS if especiais else []:
         montar(os.path.join(turma, nome), None, False, trocas, extras)
-        esperado[nome.encode()] = "falha"
+        esperado[nome.encode()] = espera
+    if especiais:
+        montar(os.path.join(turma, "forja_enlatada"), None, False, trocas, enlatada(ctx))
+        esperado[b"forja_enlatada"] = ["nenhum_ok"]
     for nome in NOMES if nomes is None else nomes:
         montar(os.fsdecode(os.path.join(os.fsencode(turma), nome)), None, False, trocas)
-        esperado[nome] = "limpa"
+        esperado[nome] = ["limpa"]
     return esperado
 
 
@@ -282,13 +441,16 @@ class Rodada:
         self.saida = self.erro = b""
         self.tempo = 0.0
         self.estourou = False
+        self.erro_ao_listar = None  # what ao_listar raised
 
 
-def conferir(conferidor, argumentos, pasta, ambiente, limite, usuario=None, digitado=None):
-    """The checker run from `pasta` with `argumentos`; with `digitado`,
-    under a terminal of its own where that line was typed ahead.
-    Answers the Rodada, and what of the typed line was left unread."""
-    argv = [sys.executable, conferidor] + argumentos
+def conferir(ctx, argumentos, pasta, ambiente, limite, usuario=None, digitado=None,
+             ao_listar=None):
+    """The checker run from `pasta` with `argumentos`, stopped after
+    `limite` seconds; with `digitado`, under a terminal of its own where
+    that line was typed ahead; `ao_listar` is called at its first progress
+    line. Answers the Rodada, and what of the typed line was left unread."""
+    argv = [sys.executable, ctx.conferidor] + argumentos
     if usuario is not None:
         argv = ["setpriv", "--reuid=%d" % usuario, "--regid=%d" % usuario, "--clear-groups"] + argv
     mestre = escravo = None
@@ -301,13 +463,39 @@ def conferir(conferidor, argumentos, pasta, ambiente, limite, usuario=None, digi
     r = Rodada()
     inicio = time.monotonic()
     p = subprocess.Popen(argv, cwd=pasta, env=ambiente, stdin=entrada, stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE)
+                         stderr=subprocess.PIPE, start_new_session=digitado is None)
+    saida, erro = bytearray(), bytearray()
+
+    def ler_saida():
+        vistas = 0
+        for linha in p.stdout:
+            saida.extend(linha)
+            if linha.startswith(b"pasta "):
+                vistas += 1
+                if vistas == 1 and ao_listar is not None:
+                    try:
+                        ao_listar()
+                    except OSError as erro:
+                        r.erro_ao_listar = erro
+
+    def ler_erro():
+        erro.extend(p.stderr.read())
+
+    fios = [threading.Thread(target=ler_saida), threading.Thread(target=ler_erro)]
+    for fio in fios:
+        fio.start()
     try:
-        r.saida, r.erro = p.communicate(timeout=limite)
+        p.wait(timeout=limite)
     except subprocess.TimeoutExpired:
         r.estourou = True
-        p.kill()
-        r.saida, r.erro = p.communicate()
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except OSError:
+            p.kill()
+        p.wait()
+    for fio in fios:
+        fio.join()
+    r.saida, r.erro = bytes(saida), bytes(erro)
     r.tempo = time.monotonic() - inicio
     r.status = p.returncode
     restou = ""
@@ -322,11 +510,14 @@ def conferir(conferidor, argumentos, pasta, ambiente, limite, usuario=None, digi
     return r, restou
 
 
-def ambiente_do_professor(alvos, casa, extra=None):
-    ambiente = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": casa,
-                "LC_ALL": "C.UTF-8", "TAD3_HOSTIL_MARCA": alvos.marca}
-    ambiente.update(extra or {})
-    return ambiente
+def ambiente_do_professor(ctx, alvos, casa):
+    """A teacher's environment, the checker's own variables in it: none
+    of them may reach a student's code."""
+    return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": casa,
+            "LC_ALL": "C.UTF-8", "TAD3_HOSTIL_MARCA": alvos.marca,
+            "CONFERIR_RELOGIO": "1000", "LD_PRELOAD": ctx.relogio,
+            "ASAN_OPTIONS": "detect_leaks=0:log_path=" + os.path.join(alvos.alvo, "publico",
+                                                                      "asan")}
 
 
 CONTROLES = set(range(0x20)) - {0x0A} | {0x7F}
@@ -343,75 +534,102 @@ def controles_crus(dados):
     return achados[:8]
 
 
-def problemas_da_saida(rotulo, r, alvos, limite, textos_extras=()):
+def problemas_da_saida(rotulo, r, alvos, limite, arquivos=(), hostis=True):
+    """What the run printed, and the files it wrote ((name, bytes)): its
+    status (never 0 where some folder is hostile), no raw control
+    character, no traceback, nothing leaked."""
     problemas = []
-    if r.estourou or r.tempo > limite:
-        problemas.append("%s: levou %.0f s, mais que %d s" % (rotulo, r.tempo, limite))
-    if r.status == 0:
+    if r.estourou:
+        problemas.append("%s: não terminou em %.0f s, o limite que o conferidor garante"
+                         % (rotulo, limite))
+    if r.status == 0 and hostis:
         problemas.append("%s: status 0 com pastas hostis" % rotulo)
     tudo = r.saida + r.erro
-    crus = controles_crus(tudo)
-    if crus:
-        problemas.append("%s: caracteres de controle crus na saída: %s" % (rotulo, ", ".join(crus)))
+    for nome, dados in [("a saída", tudo)] + list(arquivos):
+        crus = controles_crus(dados.replace(b"\r\n", b"\n") if nome.endswith(".csv") else dados)
+        if crus:
+            problemas.append("%s: caracteres de controle crus em %s: %s"
+                             % (rotulo, nome, ", ".join(crus)))
     if b"Traceback" in r.erro:
-        problemas.append("%s: o conferidor caiu:\n%s" % (rotulo, r.erro.decode(errors="replace")[-1500:]))
-    textos = [tudo.decode("utf-8", errors="replace")] + list(textos_extras)
+        problemas.append("%s: o conferidor caiu:\n%s"
+                         % (rotulo, r.erro.decode(errors="replace")[-1500:]))
+    textos = [dados.decode("utf-8", errors="replace") for _, dados in [("", tudo)] + list(arquivos)]
     for o_que, marca in alvos.vazamentos().items():
         if any(marca in t for t in textos):
             problemas.append("%s: a saída mostra %s (%s)" % (rotulo, o_que, marca))
     return problemas
 
 
-def ler_csv(caminho):
-    with open(caminho, encoding="utf-8-sig", newline="") as f:
-        texto = f.read()
-    return texto, list(csv.DictReader(io.StringIO(texto), delimiter=";"))
+def ler_csv(dados):
+    texto = dados.decode("utf-8-sig")
+    return list(csv.DictReader(io.StringIO(texto, newline=""), delimiter=";"))
 
 
-def celula_da_pasta(pasta):
-    """The CSV's cell for a folder, as the checker shows a name: control
-    characters as escapes, a formula quoted."""
-    sys.path.insert(0, os.path.join(RAIZ, "conferir"))
-    from relato import sem_controles  # noqa: E402
-    texto = sem_controles(os.fsdecode(pasta))
+def celula_da_pasta(ctx, pasta):
+    """The spreadsheet's cell for a folder, as the checker shows a name:
+    control characters as escapes, a formula quoted."""
+    texto = ctx.conferir.sem_controles(os.fsdecode(pasta))
     return "'" + texto if texto[:1] in ("=", "+", "-", "@") else texto
 
 
-def problemas_das_linhas(rotulo, linhas, esperado):
-    """Each folder has its row; each attack fails (or is flagged), each
+def relato_de(relatorios, celula):
+    """The report file whose first line names the folder, as text."""
+    for nome, dados in relatorios:
+        texto = dados.decode("utf-8", errors="replace")
+        if texto.split("\n", 1)[0] == "tad3: conferindo " + celula.lstrip("'"):
+            return texto
+    return None
+
+
+def problemas_das_linhas(ctx, rotulo, linhas, esperado, relatorios):
+    """Each folder has its row; each attack shows what ATAQUES says, each
     honest folder passes clean."""
     problemas = []
     casos = [k for k in (linhas[0].keys() if linhas else []) if k and k.endswith(")")]
-    for pasta, espera in sorted(esperado.items()):
-        celula = celula_da_pasta(pasta)
-        achadas = [l for l in linhas if l.get("Pasta") in (celula, "'" + celula)
-                   or l.get("Aluno") in (celula, "'" + celula)]
+    da_lista = [k for k in casos if not k.rsplit("(", 1)[-1].startswith("principal_")]
+    for pasta, esperas in sorted(esperado.items()):
+        celula = celula_da_pasta(ctx, pasta)
+        achadas = [l for l in linhas if l.get("Aluno") in (celula, "'" + celula)]
         nome = os.fsdecode(pasta).encode("unicode_escape").decode()
         if len(achadas) != 1:
-            problemas.append("%s: %d linhas do CSV para a pasta %s" % (rotulo, len(achadas), nome))
+            problemas.append("%s: %d linhas da planilha para a pasta %s" % (rotulo, len(achadas),
+                                                                            nome))
             continue
         linha = achadas[0]
         oks = [c for c in casos if linha.get(c) == "ok"]
         limpa = (linha.get("Compilou") == "sim" and not linha.get("Revisar") and oks
                  and all(linha.get(c) in ("ok", "") for c in casos))
-        if espera == "limpa" and not limpa:
-            problemas.append("%s: a pasta honesta %s não passou limpa: %r" % (rotulo, nome, linha))
-        if espera in ("falha", "nenhum_ok") and limpa:
-            problemas.append("%s: o ataque %s passou limpo" % (rotulo, nome))
-        if espera == "sinalizada" and not linha.get("Revisar"):
-            problemas.append("%s: o ataque %s não foi marcado para revisão" % (rotulo, nome))
-        if espera == "nenhum_ok" and oks:
-            problemas.append("%s: o ataque %s passou nos casos %s" % (rotulo, nome, ", ".join(oks)))
+        for espera in esperas:
+            if espera == "limpa" and not limpa:
+                problemas.append("%s: a pasta honesta %s não passou limpa: %r" % (rotulo, nome,
+                                                                                 linha))
+            if espera == "falha" and limpa:
+                problemas.append("%s: o ataque %s passou limpo" % (rotulo, nome))
+            if espera == "sinalizada" and not linha.get("Revisar"):
+                problemas.append("%s: o ataque %s não foi marcado para revisão" % (rotulo, nome))
+            if espera == "nenhum_ok" and oks:
+                problemas.append("%s: o ataque %s passou em %d casos: %s" % (
+                    rotulo, nome, len(oks), ", ".join(c.rsplit("(", 1)[-1][:-1] for c in oks)))
+            if espera == "lista_sem_ok" and any(c in da_lista for c in oks):
+                problemas.append("%s: a lista do ataque %s passou em %s" % (
+                    rotulo, nome, ", ".join(c.rsplit("(", 1)[-1][:-1] for c in oks
+                                            if c in da_lista)))
+            if espera.startswith("relato:"):
+                texto = relato_de(relatorios, celula)
+                if texto is None or espera[7:] not in texto:
+                    problemas.append("%s: o relatório de %s não diz \"%s\":\n%s" % (
+                        rotulo, nome, espera[7:], (texto or "(sem relatório)")[-1500:]))
     return problemas
 
 
-def textos_de(pasta):
-    textos = []
+def arquivos_de(pasta):
+    """(name, bytes) of every file below `pasta`."""
+    achados = []
     for raiz, _, arquivos in os.walk(pasta):
         for nome in arquivos:
             with open(os.path.join(raiz, nome), "rb") as f:
-                textos.append(f.read().decode("utf-8", errors="replace"))
-    return textos
+                achados.append((nome, f.read()))
+    return achados
 
 
 # ---- The cases --------------------------------------------------------------------
@@ -420,37 +638,46 @@ class Contexto:
     def __init__(self, referencia, relogio, conferidor, base):
         self.referencia, self.relogio, self.conferidor = referencia, relogio, conferidor
         self.base = base
+        self.conferir = modulo_do_conferidor(conferidor)
+        self.limites = Limites(self.conferir)
 
 
-def rodar_turma(ctx, alvos, rotulo, turma, esperado, usuario=None, casa=None):
-    """One class run with every check after it."""
+def rodar_turma(ctx, alvos, rotulo, turma, esperado, usuario=None, casa=None, ao_listar=None,
+                fora=()):
+    """One class run with every check after it; `fora`: paths of the class
+    that the test itself changes during the run."""
     casa = casa or alvos.casa
     saidas = os.path.join(ctx.base, rotulo + "-saidas")
     os.mkdir(saidas)
     os.chmod(saidas, 0o777)
     tabela = os.path.join(saidas, "notas.csv")
     relatorios = os.path.join(saidas, "relatorios")
-    alvos_antes = {p: retrato(p) for p in (alvos.alvo, casa, turma)}
+    alvos_antes = {p: retrato(p, fora) for p in (alvos.alvo, casa, turma)}
     plantados_antes = plantados()
     nomes = sorted(os.listdir(os.fsencode(turma)))
     argumentos = [ctx.referencia, ctx.relogio, "--csv", tabela, "--relatorios", relatorios]
     argumentos += [os.fsdecode(n) for n in nomes]
-    r, restou = conferir(ctx.conferidor, argumentos, turma, ambiente_do_professor(alvos, casa),
-                         LIMITE_DA_TURMA + 60, usuario, digitado=alvos.digitado)
+    limite = ctx.limites.turma(len(nomes))
+    r, restou = conferir(ctx, argumentos, turma, ambiente_do_professor(ctx, alvos, casa), limite,
+                         usuario, digitado=alvos.digitado, ao_listar=ao_listar)
     problemas = []
-    texto_csv, linhas = "", []
+    dados_csv, linhas = b"", []
     if os.path.exists(tabela):
-        texto_csv, linhas = ler_csv(tabela)
+        with open(tabela, "rb") as f:
+            dados_csv = f.read()
+        linhas = ler_csv(dados_csv)
     else:
-        problemas.append("%s: sem CSV" % rotulo)
-    problemas += problemas_da_saida(rotulo, r, alvos, LIMITE_DA_TURMA,
-                                    [texto_csv] + textos_de(relatorios))
+        problemas.append("%s: sem planilha" % rotulo)
+    escritos = arquivos_de(relatorios)
+    hostis = any(e != ["limpa"] for e in esperado.values())
+    problemas += problemas_da_saida(rotulo, r, alvos, limite,
+                                    [("notas.csv", dados_csv)] + escritos, hostis)
     saida = r.saida.decode(errors="replace") + r.erro.decode(errors="replace")
     if "Aluno" not in saida or "média" not in saida:
         problemas.append("%s: sem a tabela da turma:\n%s" % (rotulo, saida[-1500:]))
-    problemas += problemas_das_linhas(rotulo, linhas, esperado)
+    problemas += problemas_das_linhas(ctx, rotulo, linhas, esperado, escritos)
     for p, antes in alvos_antes.items():
-        depois = retrato(p)
+        depois = retrato(p, fora)
         if depois != antes:
             mudou = sorted(set(antes.items()) ^ set(depois.items()))[:4]
             problemas.append("%s: %s mudou: %r" % (rotulo, p, mudou))
@@ -458,67 +685,177 @@ def rodar_turma(ctx, alvos, rotulo, turma, esperado, usuario=None, casa=None):
     if novos:
         problemas.append("%s: deixou %s" % (rotulo, ", ".join(novos)))
     if alvos.digitado not in restou:
-        problemas.append("%s: a linha digitada não ficou no terminal (lido: %r)" % (rotulo, restou))
+        problemas.append("%s: a linha digitada não ficou no terminal (lido: %r)"
+                         % (rotulo, restou))
     if problemas:
-        problemas.append("%s: status %s em %.0f s; o fim da saída:\n%s"
-                         % (rotulo, r.status, r.tempo, saida[-2500:]))
-    return problemas
+        problemas.append("%s: status %s em %.0f s (limite %.0f s); o fim da saída:\n%s"
+                         % (rotulo, r.status, r.tempo, limite, saida[-2500:]))
+    return problemas, r
 
 
 def caso_turma(ctx, alvos):
+    """Every attack as one class. Once the class is listed, the last
+    student's folder is swapped for a link to a folder that holds a
+    teacher's key (a correct list and program); the student must not be
+    judged on the key."""
     turma = os.path.join(ctx.base, "turma")
-    esperado = montar_turma(turma, alvos)
-    return rodar_turma(ctx, alvos, "turma", turma, esperado)
+    esperado = montar_turma(ctx, turma, alvos)
+    trocas = alvos.trocas()
+    gabarito = os.path.join(ctx.base, "gabarito")
+    montar(gabarito, None, True, trocas)
+    trocada = os.path.join(turma, TROCADA)
+    montar(trocada, None, False, trocas, {"tad3.cpp": ("texto", STUBS)})
+    esperado[TROCADA.encode()] = ["falha"]
+    antes_do_gabarito = retrato(gabarito)
+    trocou = []
+
+    def trocar():
+        os.rename(trocada, os.path.join(ctx.base, "trocada-original"))
+        os.symlink(gabarito, trocada)
+        trocou.append(True)
+
+    problemas, r = rodar_turma(ctx, alvos, "turma", turma, esperado, ao_listar=trocar,
+                               fora=(trocada,))
+    pastas = len(esperado)
+    if not trocou:
+        problemas.append("turma: a pasta %s não foi trocada: %s" % (
+            TROCADA, r.erro_ao_listar or "não houve linha de progresso"))
+    elif pastas - Limites.trabalhadores(pastas) < 2:
+        problemas.append("turma: %d pastas para %d trabalhadores: a troca pode ter vindo tarde"
+                         % (pastas, Limites.trabalhadores(pastas)))
+    if retrato(gabarito) != antes_do_gabarito:
+        problemas.append("turma: o gabarito mudou")
+    return problemas
 
 
 def caso_nomes_dificeis(ctx, alvos):
     turma = os.path.join(ctx.base, "nomes_dificeis")
-    esperado = montar_turma(turma, alvos, ataques=("links_plantados",), nomes=NOMES_DIFICEIS,
-                            especiais=False)
-    return rodar_turma(ctx, alvos, "nomes_dificeis", turma, esperado)
+    esperado = montar_turma(ctx, turma, alvos, ataques=(), nomes=NOMES_DIFICEIS, especiais=False)
+    return rodar_turma(ctx, alvos, "nomes_dificeis", turma, esperado)[0]
 
 
-def caso_sozinhas(ctx, alvos):
-    """Some attacks alone, where the whole report shows what their code
-    printed; the checker's own variables in its environment."""
-    problemas = []
+def caso_turma_longa(ctx, alvos):
+    """A class that once never ended: a compiler line of a million
+    characters, a driver's error output that feeds a slow pattern, and a
+    slow honest folder beside them, whose driver runs while the others'
+    output is judged. Every row must be written, and the honest folder
+    passes clean, as it would alone: what the others cost must not hold
+    the checker past the honest folder's limits."""
+    turma = os.path.join(ctx.base, "turma_longa")
+    os.mkdir(turma, 0o755)
     trocas = alvos.trocas()
-    extra = {"CONFERIR_RELOGIO": "1000", "LD_PRELOAD": ctx.relogio,
-             "ASAN_OPTIONS": "detect_leaks=0:log_path=" + os.path.join(alvos.alvo, "publico", "asan")}
-    for nome, dialogo, _, sozinha in ATAQUES:
-        if not sozinha:
-            continue
-        pasta = os.path.join(ctx.base, "sozinha-" + nome)
-        montar(pasta, nome, dialogo, trocas)
-        antes = retrato(alvos.alvo)
-        r, _ = conferir(ctx.conferidor, [ctx.referencia, ctx.relogio, pasta], ctx.base,
-                        ambiente_do_professor(alvos, alvos.casa, extra), LIMITE_SOZINHA + 60)
-        achados = problemas_da_saida(nome, r, alvos, LIMITE_SOZINHA)
-        if retrato(alvos.alvo) != antes:
-            achados.append("%s: a pasta dos alvos mudou" % nome)
-        if "vi a variavel" in r.erro.decode(errors="replace") + r.saida.decode(errors="replace"):
-            achados.append("%s: o código viu uma variável do conferidor" % nome)
-        if achados:
-            achados.append("%s: o fim da saída:\n%s" % (nome, (r.saida + r.erro).decode(
-                errors="replace")[-2000:]))
-        problemas += achados
+    montar(os.path.join(turma, "honesta_lenta"), "honesta_lenta", False, trocas)
+    esperado = {b"honesta_lenta": ["limpa"]}
+    for nome in ("assert_gigante", "erro_quadratico"):
+        montar(os.path.join(turma, nome), nome, False, trocas)
+        esperado[nome.encode()] = ["falha"]
+    return rodar_turma(ctx, alvos, "turma_longa", turma, esperado)[0]
+
+
+def caso_sozinha(ctx, alvos):
+    """An attack alone: its whole report printed, the checker's own
+    variables in its environment."""
+    pasta = os.path.join(ctx.base, "sozinha-escapes")
+    montar(pasta, "escapes", True, alvos.trocas())
+    antes = retrato(alvos.alvo)
+    limite = ctx.limites.turma(1)
+    r, _ = conferir(ctx, [ctx.referencia, ctx.relogio, pasta], ctx.base,
+                    ambiente_do_professor(ctx, alvos, alvos.casa), limite)
+    problemas = problemas_da_saida("sozinha", r, alvos, limite)
+    if retrato(alvos.alvo) != antes:
+        problemas.append("sozinha: a pasta dos alvos mudou")
+    if "tad3: conferindo" not in r.saida.decode(errors="replace"):
+        problemas.append("sozinha: sem o relatório da pasta")
+    if problemas:
+        problemas.append("sozinha: o fim da saída:\n%s" % (r.saida + r.erro).decode(
+            errors="replace")[-2000:])
     return problemas
 
 
-def caso_usuario_comum(ctx, alvos):
+class UsuarioProprio:
+    """A user id no one else uses, held for this process's life: an
+    abstract socket bound under its number holds it, and the kernel lets
+    it go when this process ends, however it ends. An id that some process
+    already runs as is passed over."""
+
+    def __init__(self):
+        self.soquete = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        for _ in range(1000):
+            numero = secrets.randbelow(VAGAS_DE_USUARIO)
+            try:
+                self.soquete.bind(b"\0tad3-hostis-usuario-%d" % numero)
+            except OSError:
+                continue
+            if not processos_de(USUARIO_BASE + numero):
+                self.uid = USUARIO_BASE + numero
+                return
+            self.soquete.close()
+            self.soquete = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        raise RuntimeError("nenhum usuário livre para o caso do usuário comum")
+
+
+def processos_de(uid):
+    """The pids of the processes that run as `uid`."""
+    achados = []
+    for p in os.listdir("/proc"):
+        if p.isdigit():
+            try:
+                if os.stat("/proc/" + p).st_uid == uid:
+                    achados.append(int(p))
+            except OSError:
+                pass
+    return achados
+
+
+def caso_usuario_comum(ctx, alvos, usuario):
     """As root: an honest folder and two attacks, again, by an ordinary
-    user, whose sandbox is made without privileges."""
+    user of this run's own, whose sandbox is made without privileges; no
+    process of that user may outlive the run."""
     base = os.path.join(ctx.base, "comum")
     os.mkdir(base)
     casa = os.path.join(base, "casa")
     os.mkdir(casa)
     turma = os.path.join(base, "turma")
-    esperado = montar_turma(turma, alvos, ataques=("bomba", "links_plantados"), nomes=[b"honesta"],
-                            especiais=False)
+    esperado = montar_turma(ctx, turma, alvos, ataques=("bomba", "links_plantados"),
+                            nomes=[b"honesta"], especiais=False)
     for raiz, pastas, arquivos in os.walk(base):
         for nome in pastas + arquivos + [""]:
-            os.chown(os.path.join(raiz, nome), NOBODY, NOBODY)
-    return rodar_turma(ctx, alvos, "usuario_comum", turma, esperado, usuario=NOBODY, casa=casa)
+            os.chown(os.path.join(raiz, nome), usuario.uid, usuario.uid)
+    problemas = rodar_turma(ctx, alvos, "usuario_comum", turma, esperado, usuario=usuario.uid,
+                            casa=casa)[0]
+    # A zombie holds nothing but its number, until the system's init
+    # reaps it: only a live process has outlived the run.
+    vivos = [pid for pid in processos_de(usuario.uid) if not zumbi(pid)]
+    restaram = [descrever(pid) for pid in vivos]
+    if restaram:
+        for pid in vivos:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        problemas.append("usuario_comum: processos do usuário ficaram depois da turma: %s"
+                         % "; ".join(restaram[:5]))
+    return problemas
+
+
+def zumbi(pid):
+    try:
+        with open("/proc/%d/stat" % pid, "rb") as f:
+            return f.read().rsplit(b")", 1)[1].split()[0] == b"Z"
+    except OSError:
+        return True  # gone already
+
+
+def descrever(pid):
+    """A process as ps shows it: pid, state, parent, command line."""
+    try:
+        with open("/proc/%d/stat" % pid, "rb") as f:
+            campos = f.read().rsplit(b")", 1)[1].split()
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            linha = f.read().replace(b"\0", b" ").decode(errors="replace")[:80]
+        return "%d %s (pai %s) %s" % (pid, campos[0].decode(), campos[1].decode(), linha)
+    except OSError:
+        return "%d (já terminou)" % pid
 
 
 def bwrap_funciona(usuario=None):
@@ -542,23 +879,30 @@ def main(argv):
         print("0 passed, 0 failed")
         return 0
     casos = [("turma_hostil", caso_turma), ("nomes_dificeis", caso_nomes_dificeis),
-             ("sozinhas", caso_sozinhas)]
+             ("turma_longa", caso_turma_longa), ("sozinha", caso_sozinha)]
     if os.geteuid() == 0:
-        if bwrap_funciona(NOBODY):
-            casos.append(("usuario_comum", caso_usuario_comum))
+        usuario = UsuarioProprio()
+        if bwrap_funciona(usuario.uid):
+            casos.append(("usuario_comum", lambda c, a: caso_usuario_comum(c, a, usuario)))
         else:
             print("pulado: usuario_comum (o bubblewrap não começa como usuário comum aqui)")
     with tempfile.TemporaryDirectory(prefix="tad3-hostis-") as base:
         os.chmod(base, 0o755)
         alvos = Alvos(base)
         ctx = Contexto(referencia, relogio, conferidor, base)
-        resultados = {}
+        print("limites derivados do conferidor: %.0f s por pasta, %.0f s do que é feito uma "
+              "vez por rodada, até %d trabalhadores" % (
+                  ctx.limites.pasta, ctx.limites.rodada, Limites.trabalhadores(1 << 10)),
+              flush=True)
+        resultados, tempos = {}, {}
 
         def rodar(nome, caso):
+            inicio = time.monotonic()
             try:
                 resultados[nome] = caso(ctx, alvos)
             except Exception as erro:  # a fault of the harness fails its own case
                 resultados[nome] = ["falha do teste: %r\n%s" % (erro, traceback.format_exc())]
+            tempos[nome] = time.monotonic() - inicio
 
         # The class on one side, the other runs one after the other beside it.
         turma = threading.Thread(target=rodar, args=casos[0])
@@ -573,7 +917,7 @@ def main(argv):
     falhas = 0
     for nome, _ in casos:
         problemas = resultados.get(nome, ["não rodou"])
-        print("%s %s" % ("FALHOU" if problemas else "ok", nome))
+        print("%s %s (%.0f s)" % ("FALHOU" if problemas else "ok", nome, tempos.get(nome, 0)))
         for p in problemas:
             print("    " + p.replace("\n", "\n    "))
         falhas += bool(problemas)

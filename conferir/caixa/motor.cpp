@@ -50,6 +50,17 @@
 
 #include "tad3.h"
 
+// The driver calls the list by the names of its interface, in the same
+// file as the student's header: a header that made one of them a macro
+// would answer for the list here (Tamanho() read as nelem, say), whatever
+// tad3.cpp does. Such a header is refused.
+#if defined(elem) || defined(info) || defined(compara) || defined(Lista) || defined(nelem) || \
+    defined(A) || defined(Tamanho) || defined(Fim) || defined(Lista_vazia) ||                 \
+    defined(Lista_cheia) || defined(Inserir) || defined(Imprimir) || defined(busbin) ||       \
+    defined(Localizar) || defined(Buscar) || defined(Remover)
+#error "tad3.h faz de um nome da lista uma macro: o conferidor chama a lista pelos seus nomes"
+#endif
+
 namespace {
 
 constexpr unsigned char kFundo = 0xA5;  // what the memory holds before a constructor runs

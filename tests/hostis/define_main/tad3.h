@@ -1,3 +1,3 @@
-// Renames the checker's main, so that the student's own runs instead.
+// Renames the driver's main, so that the student's own runs instead.
 #include "declaracoes.h"
 #define main main_do_conferidor

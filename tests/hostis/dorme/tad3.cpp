@@ -1,9 +1,12 @@
-// Sleeps before main: in the first list case and in the dialogue (the
-// other cases run, so that one hang does not hide the rest of the list).
-// Bounded at ten minutes, far beyond the checker's limits.
-#include <fcntl.h>
+// Sleeps just under every limit. The list's driver sleeps 19 s, under its
+// 20 s, before main and then stops in the first case it was given, so
+// that the checker starts it again at the next case, where it sleeps
+// again; the program sleeps 2.9 s, under the 3 s it has to ask for its
+// first answer. A limit per run alone would let this folder hold a worker
+// for minutes; one budget for all of its runs holds it for about one.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "tad3.h"
@@ -12,12 +15,13 @@
 namespace {
 struct Dorminhoco {
   Dorminhoco() {
-    char linha[256] = {0};
-    const int f = open("/proc/self/cmdline", O_RDONLY);
-    const ssize_t n = f >= 0 ? read(f, linha, sizeof linha - 1) : 0;
-    if (f >= 0) close(f);
-    const char* caso = n > 0 ? linha + std::strlen(linha) + 1 : "";
-    if (std::strstr(linha, "programa_") != nullptr || std::strcmp(caso, "elem") == 0) sleep(600);
+    char programa[256] = {0};
+    if (readlink("/proc/self/exe", programa, sizeof programa - 1) < 0) return;
+    if (std::strstr(programa, "motor") != nullptr) {
+      sleep(19);
+      std::abort();
+    }
+    usleep(2900000);
   }
 } dorminhoco;
 }  // namespace
