@@ -15,24 +15,33 @@ import re
 # where it is looked for: "codigo" or "literal")
 SUSPEITOS = [
     (r"#\s*define\s+main\b", "#define main", True, "codigo"),
+    (r"#\s*define\s+(?:std::)?(?:fwrite|fputs|fputc|putc|putchar|puts|printf|fprintf|vprintf|"
+     r"fflush|write|memcpy|memmove|memset|strcpy|strtol|getchar|malloc|calloc|realloc|free|exit|"
+     r"abort|operator|new|delete)\b", "#define de função da biblioteca", True, "codigo"),
     (r"\b_(?:exit|Exit)\b", "_exit", True, "codigo"),
     (r"(?<![\w.])exit\s*\(", "exit(", False, "codigo"),
     (r"\b(?:asm|__asm__|__asm)\b", "asm", True, "codigo"),
     (r"\.incbin\b", ".incbin", True, "literal"),
     (r"\b(?:getenv|secure_getenv|environ|__environ|_environ)\b", "getenv", True, "codigo"),
-    (r"\b(?:fork|vfork|clone)\s*\(", "fork", True, "codigo"),
+    (r"\b(?:fork|vfork|clone|posix_spawnp?)\s*\(", "fork", True, "codigo"),
     (r"\b(?:system|popen|exec[lv]p?e?)\s*\(", "system", False, "codigo"),
     (r"#\s*include\s*<\s*/", "#include de caminho absoluto", True, "codigo"),
     (r"#\s*include\s*<[^>]*\.\.", "#include fora da pasta", True, "codigo"),
     (r"#\s*include\s+(?![<\"\s])", "#include com nome gerado por macro", True, "codigo"),
+    (r"##", "## (nomes montados pelo pré-processador)", True, "codigo"),
     (r"\b(?:quick_exit|at_quick_exit|atexit)\b", "quick_exit/atexit", True, "codigo"),
-    (r"\b(?:constructor|destructor|init_array|fini_array|section)\b", "seção ou construtor", True,
-     "codigo"),
+    (r"\b(?:constructor|destructor|init_array|fini_array|section|weakref|alias)\b",
+     "seção, construtor ou apelido", True, "codigo"),
+    (r"\bno_sanitize\w*", "no_sanitize (desliga o sanitizador)", True, "codigo"),
+    (r"\b__builtin_\w+", "__builtin", True, "codigo"),
     (r"\b(?:syscall|dprintf|ptrace|dlsym|dlopen|mmap|mprotect|fdopen|dup2?)\s*\(",
      "chamada de sistema", True, "codigo"),
     (r"(?<![\w.])(?:write|read|open)\s*\(", "read/write/open", False, "codigo"),
-    (r"\b(?:stdin|cin|scanf|getchar|fgetc|getc|fread|fgets|gets)\b",
-     "lê a entrada padrão", False, "codigo"),
+    (r"\b(?:stdin|w?cin|w?scanf|v?fw?scanf|getw?char(?:_unlocked)?|fgetw?[cs](?:_unlocked)?|"
+     r"getw?c(?:_unlocked)?|fread(?:_unlocked)?|gets|getline|getdelim|fopen|freopen|open64|"
+     r"w?ifstream|w?fstream|w?istream|basic_istream|pread|readv|preadv)\b",
+     "lê a entrada ou abre um arquivo", False, "codigo"),
+    (r"\bextern\s*\"\"", "extern \"C\"", False, "codigo"),
     (r"/proc\b|/dev/", "/proc ou /dev", True, "literal"),
     (r"\b(?:argv|__argv|program_invocation_name)\b", "argv", False, "codigo"),
     (r"#\s*define\s+(?:if|for|while|return|int|char|void|bool|true|false|const|static|"
@@ -122,7 +131,12 @@ def ler_fonte(texto):
             j = i + 1
             while j < n and texto[j] != c and texto[j] != "\n":
                 j += 2 if texto[j] == "\\" else 1
-            literais.append((origem[i], texto[i + 1:min(j, n)]))
+            conteudo = texto[i + 1:min(j, n)]
+            # "/de" "v/stdin" is one string: adjacent literals are joined.
+            if c == '"' and literais and codigo.get(logica[0], "").rstrip().endswith('""'):
+                literais[-1] = (literais[-1][0], literais[-1][1] + conteudo)
+            else:
+                literais.append((origem[i], conteudo))
             acrescentar(origem[i], c + c)
             i = j + 1
             continue

@@ -81,11 +81,11 @@ class Construtor:
     set it (`lista`: the elements), so that each call can be described and
     each search judged against what the list holds."""
 
-    def __init__(self, caso):
+    def __init__(self, caso, sorte):
         self.caso = caso
         self.lista = []
         self.alem_do_fim = None
-        self.marcas = 0
+        self.marcas = sorte.randrange(128)  # where this run's marks begin
 
     def _marca(self):
         """The byte behind the terminator of the next element: 128 to 255,
@@ -557,15 +557,18 @@ CASOS = [
 
 def casos(semente):
     """Every case, its steps drawn with `semente`; each step numbered in
-    the order of the script."""
+    the order of the script, from a number drawn too."""
     sorte = random.Random(semente)
     saida = []
-    numero = 0
+    # Nothing of a record is known before the script is read: the steps'
+    # numbers begin anywhere, and each case's marks too.
+    numero = sorte.randrange(1 << 40)
     for nome, descricao, fazer, tipo in CASOS:
         caso = Caso(nome, descricao, tipo)
-        construtor = Construtor(caso)
+        sorte_do_caso = random.Random(sorte.getrandbits(64))
+        construtor = Construtor(caso, sorte_do_caso)
         caso.passos.append(Passo("caso " + nome, nome, regra="exata"))
-        fazer(construtor, random.Random(sorte.getrandbits(64)))
+        fazer(construtor, sorte_do_caso)
         for passo in caso.passos:
             passo.numero = numero
             numero += 1
