@@ -13,12 +13,10 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "es_de_texto.h"
+#include "fluxos.h"
 #include "gerador.h"
 #include "main3.h"
 #include "tad3.h"
@@ -208,43 +206,51 @@ std::string entrada_cem() {
   return s;
 }
 
-// Writes to /dev/null through the stream's own buffer, flushed per call.
-Saida::Escritor escritor_para(std::ofstream& nulo) {
-  return [&nulo](const char* dados, std::size_t n) {
-    nulo.write(dados, static_cast<std::streamsize>(n));
-    nulo.flush();
-    return static_cast<bool>(nulo);
-  };
-}
+int sempre_a_primeira(int /*tamanho*/) { return 0; }
 
+void um_caractere() { static_cast<void>(std::getchar()); }
+
+// The whole dialogue, its standard input a file and its standard output
+// /dev/null, through stdio as the program writes it.
 void Execucao(benchmark::State& state) {
-  const std::string entrada = entrada_cem();
-  std::ofstream nulo("/dev/null", std::ios::binary);
+  Fluxos fluxos(entrada_cem(), 0, "/dev/null");
+  if (!fluxos.ok()) state.SkipWithError("a entrada e a saida padrao nao foram apontadas");
   for (auto _ : state) {
-    Entrada in(leitor_de(entrada));
-    Saida out(escritor_para(nulo));
-    Ambiente amb{in, out, [](int) { return 0; }, [&in] { in.ler(); }};
-    benchmark::DoNotOptimize(executar(amb));
+    fluxos.recomecar();
+    benchmark::DoNotOptimize(testa_lista(sempre_a_primeira, um_caractere));
   }
 }
 BENCHMARK(Execucao);
 
+// The end of every prompt after which the dialogue waits, and flushes.
+constexpr const char* kEsperas[] = {"lista: ", "continuar: ", "continuar. . . "};
+
+// The same bytes to /dev/null through stdio, flushed where the dialogue
+// flushes: before each wait, and after the last line.
 void Piso(benchmark::State& state) {
-  // The same bytes, cut where the dialogue flushes.
-  const std::string entrada = entrada_cem();
+  std::string transcricao;
+  {
+    Fluxos fluxos(entrada_cem());
+    testa_lista(sempre_a_primeira, um_caractere);
+    transcricao = fluxos.saida();
+  }
   std::vector<std::string> pedacos;
-  Entrada in(leitor_de(entrada));
-  Saida out([&pedacos](const char* dados, std::size_t n) {
-    pedacos.emplace_back(dados, n);
-    return true;
-  });
-  Ambiente amb{in, out, [](int) { return 0; }, [&in] { in.ler(); }};
-  executar(amb);
-  std::ofstream nulo("/dev/null", std::ios::binary);
+  std::size_t inicio = 0;
+  while (inicio < transcricao.size()) {
+    std::size_t fim = transcricao.size();
+    for (const char* espera : kEsperas) {
+      const std::size_t p = transcricao.find(espera, inicio);
+      if (p != std::string::npos) fim = std::min(fim, p + std::strlen(espera));
+    }
+    pedacos.push_back(transcricao.substr(inicio, fim - inicio));
+    inicio = fim;
+  }
+  Fluxos fluxos("", 0, "/dev/null");
+  if (!fluxos.ok()) state.SkipWithError("a saida padrao nao foi apontada");
   for (auto _ : state) {
     for (const std::string& p : pedacos) {
-      nulo.write(p.data(), static_cast<std::streamsize>(p.size()));
-      nulo.flush();
+      std::fwrite(p.data(), 1, p.size(), stdout);
+      std::fflush(stdout);
     }
   }
   state.counters["descargas"] = static_cast<double>(pedacos.size());

@@ -1,11 +1,13 @@
 // Fuzz target: the whole dialogue over arbitrary bytes.
 //
 // The first byte seeds the draws of the guessing game; the rest is what the
-// user types, handed out in pieces of a size the second byte picks. Whatever
-// the bytes, a run must end with a known outcome, write a bounded amount of
-// output, show every listing in order, and end complete exactly when the
-// final wait ran, once. A violated property aborts, which the fuzzer
-// reports as a crash; the sanitizers catch the rest.
+// user types, which stdio reads in pieces of a size the second byte picks
+// (standard input and output are pointed at files, tests/fluxos). Whatever
+// the bytes, a run must end with status 0 or 1, never fail to write nor see
+// the list refuse an insertion, write a bounded amount of output, show
+// every listing in order, and end with status 0 exactly when the final
+// wait ran, once. A violated property aborts, which the fuzzer reports as
+// a crash; the sanitizers catch the rest.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "es_de_texto.h"
+#include "fluxos.h"
 #include "main3.h"
 #include "tad3.h"
 
@@ -22,6 +24,21 @@ namespace {
 // The most a run can write: about 200 waits, each after at most one
 // listing of 100 phrases and a few lines of text.
 constexpr std::size_t kSaidaMaxima = 1 << 20;
+
+// The draws and the final wait of the run under way: testa_lista takes
+// plain functions.
+std::uint32_t estado = 0;
+int esperas = 0;
+
+int sorteio(int t) {
+  estado = estado * 1103515245U + 12345U;
+  return static_cast<int>((estado >> 16) % static_cast<std::uint32_t>(t));
+}
+
+void espera() {
+  ++esperas;
+  static_cast<void>(std::getchar());
+}
 
 // A line of output as an element, cut to the element's 49 characters.
 elem como_elem(const std::string& linha) {
@@ -53,34 +70,25 @@ bool listagens_em_ordem(const std::string& saida) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
-  std::uint32_t estado = tamanho > 0 ? dados[0] : 0;
-  const std::size_t pedaco = tamanho > 1 ? 1 + dados[1] % 64 : 4096;
+  estado = tamanho > 0 ? dados[0] : 0;
+  esperas = 0;
+  const std::size_t pedaco = tamanho > 1 ? 1 + dados[1] % 64 : 0;
   const std::string entrada =
       tamanho > 0 ? std::string(reinterpret_cast<const char*>(dados) + 1, tamanho - 1) : "";
-  Entrada in(leitor_de(entrada, pedaco));
+  int status = -1;
   std::string saida;
-  Saida out([&saida](const char* bytes, std::size_t n) {
-    if (saida.size() + n > kSaidaMaxima) std::abort();
-    saida.append(bytes, n);
-    return true;
-  });
-  int esperas = 0;
-  Ambiente amb{in, out,
-               [&estado](int t) {
-                 estado = estado * 1103515245U + 12345U;
-                 return static_cast<int>((estado >> 16) % static_cast<std::uint32_t>(t));
-               },
-               [&esperas, &in] {
-                 ++esperas;
-                 in.ler();
-               }};
-  const Desfecho desfecho = executar(amb);
-
-  if (desfecho != Desfecho::completo && desfecho != Desfecho::contagem_nula &&
-      desfecho != Desfecho::contagem_invalida && desfecho != Desfecho::fim_da_entrada) {
-    std::abort();  // output never fails here, and the list never refuses
+  {
+    Fluxos fluxos(entrada, pedaco);
+    if (!fluxos.ok()) std::abort();  // no files to run on
+    status = testa_lista(sorteio, espera);
+    if (std::ferror(stdout) != 0) std::abort();  // output into a file never fails here
+    saida = fluxos.saida();
   }
+
+  if (status != 0 && status != 1) std::abort();
+  if (saida.size() > kSaidaMaxima) std::abort();
+  if (saida.find("Erro na insercao") != std::string::npos) std::abort();  // the list never refuses
   if (!listagens_em_ordem(saida)) std::abort();
-  if ((desfecho == Desfecho::completo) != (esperas == 1) || esperas > 1) std::abort();
+  if ((status == 0) != (esperas == 1) || esperas > 1) std::abort();
   return 0;
 }

@@ -1,89 +1,79 @@
 #include "console.h"
 
-#ifdef _WIN32
-#include <io.h>
-
-#include <climits>
+#include <cstdio>
 #include <cstdlib>
-#else
-#include <sys/select.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <cstring>
 
 #include "terminal.h"
 #endif
 
 #ifdef _WIN32
 
-std::size_t ler_entrada_padrao(char* destino, std::size_t n) {
-  const int lidos = _read(0, destino, n > INT_MAX ? INT_MAX : static_cast<unsigned>(n));
-  return lidos > 0 ? static_cast<std::size_t>(lidos) : 0;
-}
+void preparar_console() {}
 
-bool escrever_saida_padrao(const char* dados, std::size_t n) {
-  while (n > 0) {
-    const unsigned parte = n > INT_MAX ? INT_MAX : static_cast<unsigned>(n);
-    const int escritos = _write(1, dados, parte);  // text mode: "\n" goes out as CR LF
-    if (escritos <= 0) return false;
-    dados += escritos;
-    n -= static_cast<std::size_t>(escritos);
-  }
-  return true;
-}
-
-EsperaFinal espera_do_console(Entrada& /*in*/) {
-  return [] { static_cast<void>(std::system("pause >nul")); };  // its result is of no use
-}
+void esperar_tecla() { static_cast<void>(std::system("pause >nul")); }  // its result is of no use
 
 #else
 
 namespace {
 
-// Waits until a file that does not block (O_NONBLOCK, which a parent may
-// leave set) can be read, or written when `escrita`, or has ended or
-// failed, which the next read or write tells. False when it cannot be
-// waited on. select, not poll: macOS's poll does not wait on a terminal.
-bool esperar_pronto(int fd, bool escrita) {
-  for (;;) {
-    fd_set arquivo;
-    FD_ZERO(&arquivo);
-    FD_SET(fd, &arquivo);
-    fd_set* para_ler = escrita ? nullptr : &arquivo;
-    fd_set* para_escrever = escrita ? &arquivo : nullptr;
-    if (select(fd + 1, para_ler, para_escrever, nullptr, nullptr) >= 0) return true;
-    if (errno != EINTR) return false;
+// Whether a and b are the same file: the same terminal, or the same pipe.
+bool mesmo_arquivo(const struct stat& a, const struct stat& b) {
+  if (S_ISCHR(a.st_mode)) return S_ISCHR(b.st_mode) && a.st_rdev == b.st_rdev;
+  return S_ISFIFO(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens fd's file again, as an open file that blocks, and puts it in fd's
+// place, when fd does not block and is a terminal or a pipe that can be
+// opened again; `modo` is O_RDONLY or O_WRONLY.
+void bloquear(int fd, int modo) {
+  const int flags = fcntl(fd, F_GETFL);
+  struct stat antes {};
+  if (flags == -1 || (flags & O_NONBLOCK) == 0 || fstat(fd, &antes) != 0) return;
+  char caminho[32];
+  const char* nome = nullptr;
+  if (isatty(fd) != 0) {
+    nome = ttyname(fd);
+    // A pseudo-terminal's master side: opening ptmx makes another one.
+    if (nome != nullptr && std::strstr(nome, "ptmx") != nullptr) return;
+  } else if (S_ISFIFO(antes.st_mode)) {
+    std::snprintf(caminho, sizeof caminho, "/proc/self/fd/%d", fd);
+    nome = caminho;
   }
+  if (nome == nullptr) return;
+  // Opened without blocking, for a pipe that no one writes to any more
+  // would keep open() waiting for a writer; the new file's own flag is
+  // then cleared.
+  const int novo = open(nome, modo | O_NOCTTY | O_NONBLOCK);
+  if (novo == -1) return;
+  struct stat depois {};
+  const int seus = fcntl(novo, F_GETFL);
+  if (fstat(novo, &depois) == 0 && mesmo_arquivo(antes, depois) && seus != -1 &&
+      fcntl(novo, F_SETFL, seus & ~O_NONBLOCK) != -1) {
+    dup2(novo, fd);
+  }
+  close(novo);
 }
 
 }  // namespace
 
-std::size_t ler_entrada_padrao(char* destino, std::size_t n) {
-  for (;;) {
-    const ssize_t lidos = read(STDIN_FILENO, destino, n);
-    if (lidos >= 0) return static_cast<std::size_t>(lidos);
-    if (errno == EAGAIN && esperar_pronto(STDIN_FILENO, /*escrita=*/false)) continue;
-    if (errno != EINTR) return 0;
-  }
+void preparar_console() {
+  bloquear(STDIN_FILENO, O_RDONLY);
+  bloquear(STDOUT_FILENO, O_WRONLY);
 }
 
-bool escrever_saida_padrao(const char* dados, std::size_t n) {
-  while (n > 0) {
-    const ssize_t escritos = write(STDOUT_FILENO, dados, n);
-    if (escritos < 0 && errno == EINTR) continue;
-    if (escritos < 0 && errno == EAGAIN && esperar_pronto(STDOUT_FILENO, /*escrita=*/true)) {
-      continue;
-    }
-    if (escritos <= 0) return false;
-    dados += escritos;
-    n -= static_cast<std::size_t>(escritos);
+void esperar_tecla() {
+  if (isatty(STDIN_FILENO) != 0) {
+    esperar_tecla_no_terminal();
+  } else {
+    static_cast<void>(std::getchar());  // through stdin, which may hold typed-ahead bytes
   }
-  return true;
-}
-
-EsperaFinal espera_do_console(Entrada& in) {
-  if (isatty(STDIN_FILENO) != 0) return esperar_tecla_no_terminal;
-  return [&in] { in.ler(); };
 }
 
 #endif

@@ -1,29 +1,23 @@
-// The process's console as the dialogue uses it: standard input and
-// output as plain byte streams, and the final wait for one key as this
+// The console as main3.cpp's main uses it beyond standard C: standard
+// input and output that block, and the final wait for one key as this
 // platform has it.
 #ifndef TAD3_CONSOLE_H
 #define TAD3_CONSOLE_H
 
-#include <cstddef>
-
-#include "entrada.h"
-#include "main3.h"
-
-// Reads up to n bytes of standard input: how many, 0 at its end or on an
-// error. A read interrupted by a signal is tried again, and input that
-// does not block (O_NONBLOCK) is waited for, its flags left as they are.
-std::size_t ler_entrada_padrao(char* destino, std::size_t n);
-
-// Writes all n bytes to standard output, each short write continued where
-// it stopped; false when they could not all be written. Output that does
-// not block is waited for, as input is. (A closed pipe ends the program by
-// SIGPIPE, as with any filter.)
-bool escrever_saida_padrao(const char* dados, std::size_t n);
+// Standard input and output that block, as stdio needs them. A parent may
+// leave either on an open file set to O_NONBLOCK, which it shares, so its
+// flags are not the program's to change; stdio would take a read that
+// finds nothing yet for the end of input, and a write into a full pipe
+// for a failed write. Such a terminal, or such a pipe where /proc reopens
+// it (Linux), is opened again as an open file of the program's own that
+// blocks, put in the place of the parent's, whose flags stay as they are.
+// Anything else is left as it is. Does nothing on Windows.
+void preparar_console();
 
 // The final wait, its prompt already on the screen. On Windows the command
 // interpreter's "pause", its own text sent to nul. Elsewhere one key press
 // from the terminal when standard input is one (see terminal.h), or else
-// one byte of `in`, where the end of input also ends the wait.
-EsperaFinal espera_do_console(Entrada& in);
+// one more character of standard input, where its end also ends the wait.
+void esperar_tecla();
 
 #endif  // TAD3_CONSOLE_H

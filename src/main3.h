@@ -1,54 +1,26 @@
-// Programa principal do tad3. Ele pergunta quantas frases a lista deve
-// ter (n) e enche uma lista ordenada com frases geradas a partir de
-// "Teste de TADs", mostrando depois de cada inserção em que posição essa
-// frase está. Depois tenta adivinhar essa posição por sorteio: cada frase
-// sorteada que não é "Teste de TADs" é removida, até o programa acertar.
-// No fim, faz a pausa final.
-//
-// Tudo de que o programa precisa (entrada, saída, sorteio de posições,
-// pausa final) é passado como parâmetro, num Ambiente: assim ele roda
-// igual no terminal e nos testes. Ele faz flush da saída antes de esperar
-// o usuário, quando a entrada acaba e depois da última linha (o buffer
-// também se esvazia sozinho quando enche), e termina imediatamente quando
-// a entrada acaba ou a saída falha.
+// As funções de main3.cpp que os testes chamam diretamente. Os testes não
+// chamam a main: chamam testa_lista, passando um sorteio e uma pausa final
+// deles, e apontam a entrada e a saída padrão para arquivos.
 #ifndef TAD3_MAIN3_H
 #define TAD3_MAIN3_H
 
-#include <functional>
+// Lê um inteiro como scanf("%d", n) e retorna o mesmo que ele: 1 quando
+// leu, 0 quando a entrada não começa por um número, EOF quando ela acaba
+// antes. Um número que não cabe num int também dá 0, e n fica como estava.
+int le_inteiro(int *n);
 
-#include "entrada.h"
-#include "saida.h"
-#include "sorteio.h"
+// Lê uma resposta: pula brancos e linhas vazias e lê a linha inteira,
+// guardando em aux (10 posições) até 9 caracteres. Retorna o tamanho da
+// resposta (10 quando passa de 9), ou -1 se a entrada acabar antes dela.
+int le_resposta(char *aux);
 
-// Como uma execução terminou.
-enum class Desfecho {
-  completo,           // a execução inteira, com a pausa final
-  contagem_nula,      // n <= 0
-  contagem_invalida,  // n não numérico, ou grande demais para int
-  insercao_recusada,  // a lista recusou uma inserção
-  fim_da_entrada,     // a entrada acabou antes do fim da execução
-  falha_na_saida,     // não foi possível escrever a saída
-};
+// Sorteia uma posição de 0 a tamanho - 1 com rand().
+int sorteia(int tamanho);
 
-// Retorna o código de saída de uma execução que terminou assim: 0 quando
-// completa, 1 nos outros casos.
-int status_de_saida(Desfecho desfecho);
-
-// A pausa final (espera uma tecla), chamada depois que a mensagem dela
-// foi escrita e enviada. Ela mesma não escreve nada.
-using EsperaFinal = std::function<void()>;
-
-// O que o processo dá ao programa.
-struct Ambiente {
-  Entrada& in;         // as respostas do usuário
-  Saida& out;          // tudo o que o programa escreve
-  Sorteio sorteio;     // sorteio(tamanho): uma posição de 0 a tamanho - 1
-  EsperaFinal espera;  // a pausa final
-};
-
-// Executa o programa inteiro uma vez e retorna como ele terminou.
-// Pré-condição: toda posição retornada por amb.sorteio fica dentro da
-// lista, de 0 a tamanho - 1.
-Desfecho executar(Ambiente& amb);
+// O programa inteiro. sorteio(tamanho) dá cada posição sorteada, de 0 a
+// tamanho - 1 (a main passa sorteia); pausa() espera uma tecla no fim.
+// Retorna o status do programa: 0 quando ele chega ao fim, 1 quando
+// termina antes.
+int testa_lista(int (*sorteio)(int), void (*pausa)());
 
 #endif  // TAD3_MAIN3_H

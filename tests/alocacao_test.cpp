@@ -9,13 +9,14 @@
 #include <string>
 
 #include "apoio.h"
-#include "es_de_texto.h"
+#include "fluxos.h"
 #include "main3.h"
 #include "tad3.h"
 
 namespace {
-long alocacoes = 0;   // counted by the replaced operator new below
-long liberacoes = 0;  // and by operator delete
+long alocacoes = 0;         // counted by the replaced operator new below
+long liberacoes = 0;        // and by operator delete
+long vivas_na_espera = -1;  // set by the final wait below
 
 void liberar(void* p) {
   if (p != nullptr) ++liberacoes;
@@ -46,18 +47,29 @@ TEST(Alocacao, AListaNaoAlocaDepoisDeConstruida) {
   delete lista;
 }
 
+int sempre_a_primeira(int /*tamanho*/) { return 0; }
+
+// The final wait: what is allocated and not yet released when it begins.
+void contar_as_vivas() { vivas_na_espera = alocacoes - liberacoes; }
+
 // The run's list and elements are released before the final wait, so
 // the process holds nothing of the list while it waits for a key.
 TEST(Alocacao, ODialogoLiberaTudoAntesDaEsperaFinal) {
   std::string respostas = "3\n";
   for (int i = 0; i < 10; ++i) respostas += "c\n";
-  Entrada in(leitor_de(respostas));
-  Saida out([](const char* /*dados*/, std::size_t /*n*/) { return true; });
-  long vivas_na_espera = -1;
-  Ambiente amb{in, out, [](int) { return 0; },
-               [&vivas_na_espera] { vivas_na_espera = alocacoes - liberacoes; }};
-  const long vivas_antes = alocacoes - liberacoes;
-  ASSERT_EQ(executar(amb), Desfecho::completo);
+  bool pronta = false;
+  int status = -1;
+  long vivas_antes = 0;
+  {
+    Fluxos fluxos(respostas);
+    pronta = fluxos.ok();
+    if (pronta) {
+      vivas_antes = alocacoes - liberacoes;
+      status = testa_lista(sempre_a_primeira, contar_as_vivas);
+    }
+  }
+  ASSERT_TRUE(pronta) << "a entrada e a saida padrao nao foram apontadas para arquivos";
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(vivas_na_espera, vivas_antes);
 }
 

@@ -1,15 +1,26 @@
 // The whole dialogue, run in-process over scripted answers and draws and
-// compared byte for byte with what a user sees.
+// compared byte for byte with what a user sees. Standard input and output
+// are pointed at files (tests/fluxos/fluxos.h), since the dialogue reads
+// and writes them through stdio; the draws and the final wait are
+// stand-ins passed to testa_lista.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "es_de_texto.h"
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+#include "fluxos.h"
 #include "main3.h"
 
 namespace {
@@ -18,38 +29,67 @@ const std::string kPedeN = "Digite o numero de elementos desejado para a lista: 
 const std::string kConfirma = "\nDigite \"C\" para continuar: ";
 const std::string kPausa = "Pressione qualquer tecla para continuar. . . \n";
 const std::string kFimDaEntrada = "\n\aFim da entrada!\n";
+const std::string kErroDeEscrita = "tad3: nao foi possivel escrever na saida padrao\n";
 
 struct Execucao {
-  Desfecho desfecho;
+  bool pronta;  // the streams could be pointed at their files
   int status;
   std::string saida;
   std::vector<int> tamanhos;  // the sizes the draws were asked for
   int esperas;                // how often the final wait ran
-  std::size_t lidos;          // how many bytes of input were read
+  std::size_t restantes;      // how many bytes of input were left unread
 };
 
-// Runs the dialogue on `entrada`, handed out a byte at a time, answering
-// the draws from `sorteios` in turn (0 once they run out). Output fails
-// once it would pass `limite` bytes. The final wait reads one byte, as it
-// does from a pipe.
-Execucao executar(const std::string& entrada, std::vector<int> sorteios = {},
-                  std::size_t limite = std::string::npos) {
-  Execucao e{};
-  Entrada in(leitor_de(entrada, 1, &e.lidos));
-  Saida out(escritor_para(&e.saida, limite));
+// The draws and the final wait of the run under way: testa_lista takes
+// plain functions, which carry no state of their own.
+struct Roteiro {
+  std::vector<int> sorteios;
   std::size_t proximo = 0;
-  Ambiente amb{in, out,
-               [&](int tamanho) {
-                 e.tamanhos.push_back(tamanho);
-                 return proximo < sorteios.size() ? sorteios[proximo++] : 0;
-               },
-               [&] {
-                 ++e.esperas;
-                 in.ler();
-               }};
-  e.desfecho = executar(amb);
-  e.status = status_de_saida(e.desfecho);
+  std::vector<int> tamanhos;
+  int esperas = 0;
+} roteiro;
+
+// Answers the draws from the script in turn (0 once it runs out).
+int sorteio_do_roteiro(int tamanho) {
+  roteiro.tamanhos.push_back(tamanho);
+  return roteiro.proximo < roteiro.sorteios.size() ? roteiro.sorteios[roteiro.proximo++] : 0;
+}
+
+// Reads one character, as the final wait does from a pipe.
+void espera_do_roteiro() {
+  ++roteiro.esperas;
+  static_cast<void>(std::getchar());
+}
+
+// Runs the dialogue on `entrada`, read a byte at a time, answering the
+// draws from `sorteios` in turn; `durante` is called once the streams are
+// in place, just before the run, and `depois` just after it.
+template <typename Durante, typename Depois>
+Execucao executar_com(const std::string& entrada, std::vector<int> sorteios, Durante durante,
+                      Depois depois) {
+  roteiro = Roteiro{};
+  roteiro.sorteios = std::move(sorteios);
+  Execucao e{};
+  {
+    Fluxos fluxos(entrada, 1);
+    e.pronta = fluxos.ok();
+    if (e.pronta) {
+      durante();
+      e.status = testa_lista(sorteio_do_roteiro, espera_do_roteiro);
+      depois();
+      e.saida = fluxos.saida();
+      e.restantes = fluxos.resto().size();
+    }
+  }
+  EXPECT_TRUE(e.pronta) << "a entrada e a saida padrao nao foram apontadas para arquivos";
+  e.tamanhos = roteiro.tamanhos;
+  e.esperas = roteiro.esperas;
   return e;
+}
+
+Execucao executar(const std::string& entrada, std::vector<int> sorteios = {}) {
+  return executar_com(
+      entrada, std::move(sorteios), [] {}, [] {});
 }
 
 // A whole run of tests/transcricoes.txt: the answers typed (and a key at
@@ -111,21 +151,20 @@ TEST(Dialogo, ComoNasTranscricoes) {
     const char* nome;
     std::vector<int> sorteios;
     std::vector<int> tamanhos;  // the sizes the draws are asked for
-    Desfecho desfecho;
+    int status;
   } casos[] = {
-      {"contagem_zero", {}, {}, Desfecho::contagem_nula},
-      {"contagem_um", {0}, {1}, Desfecho::completo},
-      {"contagem_dois_erra_uma_vez", {0, 0}, {2, 1}, Desfecho::completo},
-      {"contagem_dois_acerta_de_primeira", {1}, {2}, Desfecho::completo},
+      {"contagem_zero", {}, {}, 1},
+      {"contagem_um", {0}, {1}, 0},
+      {"contagem_dois_erra_uma_vez", {0, 0}, {2, 1}, 0},
+      {"contagem_dois_acerta_de_primeira", {1}, {2}, 0},
   };
   for (const auto& c : casos) {
     const Transcricao t = transcricao(c.nome);
     const Execucao e = executar(t.entrada, c.sorteios);
-    EXPECT_EQ(e.desfecho, c.desfecho) << c.nome;
-    EXPECT_EQ(e.status, c.desfecho == Desfecho::completo ? 0 : 1) << c.nome;
+    EXPECT_EQ(e.status, c.status) << c.nome;
     EXPECT_EQ(e.saida, t.saida) << c.nome;
     EXPECT_EQ(e.tamanhos, c.tamanhos) << c.nome;
-    EXPECT_EQ(e.esperas, c.desfecho == Desfecho::completo ? 1 : 0) << c.nome;
+    EXPECT_EQ(e.esperas, c.status == 0 ? 1 : 0) << c.nome;
   }
 }
 
@@ -134,7 +173,7 @@ TEST(Dialogo, ContagemZeroOuMenosTerminaCedo) {
   const std::string esperado = transcricao("contagem_zero").saida;
   for (const char* n : {"-1", "-2147483648", "  -0", "+0"}) {
     const Execucao e = executar(std::string(n) + "\nc\n");
-    EXPECT_EQ(e.desfecho, Desfecho::contagem_nula) << n;
+    EXPECT_EQ(e.status, 1) << n;
     EXPECT_EQ(e.saida, esperado) << n;
     EXPECT_TRUE(e.tamanhos.empty()) << n;
   }
@@ -280,7 +319,7 @@ TEST(Dialogo, ContagemInvalida) {
   for (const char* n : {"abc", "x2", "- 2", "+-2", "2147483648", "-2147483649",
                         "99999999999999999999999999999999", "\x80"}) {
     const Execucao e = executar(std::string(n) + "\nc\n");
-    EXPECT_EQ(e.desfecho, Desfecho::contagem_invalida) << n;
+    EXPECT_EQ(e.status, 1) << n;
     EXPECT_EQ(e.saida, esperado) << n;
   }
 }
@@ -315,7 +354,6 @@ TEST_P(FimDaEntrada, SemSucessoFalso) {
   const CasoFim& c = GetParam();
   const Execucao e = executar(c.entrada, {0, 0});
   EXPECT_EQ(e.status, c.status);
-  EXPECT_EQ(e.desfecho, c.status == 0 ? Desfecho::completo : Desfecho::fim_da_entrada);
   EXPECT_EQ(e.esperas, c.status == 0 ? 1 : 0);
   const std::string fim =
       c.status == 0 ? kConfirma + kPausa : std::string(c.ultimo) + kFimDaEntrada;
@@ -345,12 +383,56 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Output that cannot be written -----------------------------------
 
+#ifndef _WIN32
+// Runs the dialogue as executar does, with standard output failing once
+// `limite` bytes are in its file, as on a full disk (a limit on the
+// size of the files the process writes, SIGXFSZ ignored so that the write
+// fails instead), and what it writes to standard error gathered in *erro.
+Execucao executar_com_limite(const std::string& entrada, rlim_t limite, std::string* erro) {
+  rlimit antes{};
+  int canal[2] = {-1, -1};
+  int guarda = -1;
+  void (*sinal)(int) = SIG_DFL;
+  Execucao e = executar_com(
+      entrada, {},
+      [&] {
+        getrlimit(RLIMIT_FSIZE, &antes);
+        if (pipe(canal) == 0) {
+          guarda = dup(STDERR_FILENO);
+          dup2(canal[1], STDERR_FILENO);
+          close(canal[1]);
+        }
+        sinal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit menor = antes;
+        menor.rlim_cur = limite;
+        setrlimit(RLIMIT_FSIZE, &menor);
+      },
+      [&] {
+        setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, sinal);
+        if (guarda != -1) {
+          dup2(guarda, STDERR_FILENO);
+          close(guarda);
+        }
+      });
+  EXPECT_NE(guarda, -1) << "a saida de erro nao foi apontada para um pipe";
+  erro->clear();
+  char bloco[256];
+  for (ssize_t n; canal[0] != -1 && (n = read(canal[0], bloco, sizeof bloco)) > 0;) {
+    erro->append(bloco, static_cast<std::size_t>(n));
+  }
+  if (canal[0] != -1) close(canal[0]);
+  return e;
+}
+
 TEST(Dialogo, SaidaQueFalhaTerminaComErro) {
-  for (std::size_t limite : {0, 10, 60, 200, 400}) {
-    const Execucao e = executar("2\nc\nc\nc\nc\n\n", {}, limite);
-    EXPECT_EQ(e.desfecho, Desfecho::falha_na_saida) << limite;
+  for (rlim_t limite : {0, 10, 60, 200, 400}) {
+    std::string erro;
+    const Execucao e = executar_com_limite("2\nc\nc\nc\nc\n\n", limite, &erro);
+    EXPECT_EQ(e.status, 1) << limite;
+    EXPECT_EQ(erro, kErroDeEscrita) << limite;
     // It stopped at the first wait after the failure instead of reading on.
-    EXPECT_LT(e.lidos, 12U) << limite;
+    EXPECT_GT(e.restantes, 0U) << limite;
     EXPECT_EQ(e.esperas, 0) << limite;
   }
 }
@@ -360,8 +442,11 @@ TEST(Dialogo, SaidaQueFalhaTerminaComErro) {
 TEST(Dialogo, SemOAvisoFinalNaoEspera) {
   const Execucao completa = executar("1\nc\nc\nx");
   ASSERT_EQ(completa.status, 0);
-  const Execucao e = executar("1\nc\nc\nx", {}, completa.saida.size() - kPausa.size());
-  EXPECT_EQ(e.desfecho, Desfecho::falha_na_saida);
+  std::string erro;
+  const Execucao e =
+      executar_com_limite("1\nc\nc\nx", completa.saida.size() - kPausa.size(), &erro);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(erro, kErroDeEscrita);
   EXPECT_EQ(e.esperas, 0);
   EXPECT_EQ(e.saida + kPausa, completa.saida);
 }
@@ -371,48 +456,39 @@ TEST(Dialogo, SemOAvisoFinalNaoEspera) {
 TEST(Dialogo, FalhaDepoisDaTeclaFinalTerminaComErro) {
   const Execucao completa = executar("1\nc\nc\nx");
   ASSERT_EQ(completa.status, 0);
-  const Execucao e = executar("1\nc\nc\nx", {}, completa.saida.size() - 1);
+  std::string erro;
+  const Execucao e = executar_com_limite("1\nc\nc\nx", completa.saida.size() - 1, &erro);
   EXPECT_EQ(e.esperas, 1);
-  EXPECT_EQ(e.desfecho, Desfecho::falha_na_saida);
   EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(erro, kErroDeEscrita);
   EXPECT_EQ(e.saida + "\n", completa.saida);
 }
+#endif
 
-TEST(Desfecho, SoOCompletoTerminaComZero) {
-  EXPECT_EQ(status_de_saida(Desfecho::completo), 0);
-  for (Desfecho d :
-       {Desfecho::contagem_nula, Desfecho::contagem_invalida, Desfecho::insercao_recusada,
-        Desfecho::fim_da_entrada, Desfecho::falha_na_saida}) {
-    EXPECT_EQ(status_de_saida(d), 1);
-  }
-}
+// ---- The draw ----------------------------------------------------------
 
-// How many of the values 0 .. maximo each position gets.
-std::vector<int> vezes_por_posicao(int maximo, int tamanho) {
-  std::vector<int> vezes(tamanho, 0);
-  for (int valor = 0; valor <= maximo; ++valor) {
-    const int p = posicao_sorteada(valor, maximo, tamanho);
-    if (p < 0 || p >= tamanho) {
-      ADD_FAILURE() << valor << " deu a posicao " << p << " de " << tamanho;
-      break;
-    }
-    ++vezes[p];
-  }
-  return vezes;
-}
-
-TEST(PosicaoSorteada, CobreTodasAsPosicoesPorIgual) {
-  constexpr int kMaximo = 32767;  // RAND_MAX of the smallest generators
+// sorteia, over this platform's rand(), seeded as main seeds it: every
+// draw lies in the list, every position comes up, each about as often as
+// the others, and the draws follow the generator, as the checker's fixed
+// clock relies on: the same seed, the same positions.
+TEST(Sorteia, CobreTodasAsPosicoesPorIgual) {
   for (int tamanho : {1, 2, 3, 7, 64, 99, 100}) {
-    const std::vector<int> vezes = vezes_por_posicao(kMaximo, tamanho);
-    const auto [menos, mais] = std::minmax_element(vezes.begin(), vezes.end());
-    EXPECT_LE(*mais - *menos, 1) << tamanho;
-    EXPECT_EQ(posicao_sorteada(kMaximo, kMaximo, tamanho), tamanho - 1);
+    const int vezes = 2000 * tamanho;
+    std::vector<int> contagem(tamanho, 0);
+    std::vector<int> primeiras;
+    std::srand(1000);
+    for (int i = 0; i < vezes; ++i) {
+      const int p = sorteia(tamanho);
+      ASSERT_TRUE(p >= 0 && p < tamanho) << p << " de " << tamanho;
+      ++contagem[p];
+      if (i < 20) primeiras.push_back(p);
+    }
+    const auto [menos, mais] = std::minmax_element(contagem.begin(), contagem.end());
+    EXPECT_GT(*menos, 2000 * 8 / 10) << tamanho;
+    EXPECT_LT(*mais, 2000 * 12 / 10) << tamanho;
+    std::srand(1000);
+    for (int p : primeiras) EXPECT_EQ(sorteia(tamanho), p) << tamanho;
   }
-  // With three phrases, two positions get one value more than the third.
-  EXPECT_EQ(vezes_por_posicao(kMaximo, 3), (std::vector<int>{10923, 10923, 10922}));
-  // The largest generator range of all.
-  EXPECT_EQ(posicao_sorteada(2147483647, 2147483647, 100), 99);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ whose draw never reaches the last position, fails here).
 
 WRITE_SHIM makes every write() write at most 100 bytes: the program must
 carry on from where each short write stopped, so the transcript of a
-whole run is the same as with whole writes.
+whole run is the same as with whole writes. (glibc's stdio writes through
+its own internal write, which the shim does not replace: the dialogue's
+output, all stdio, then meets no short write here.)
 
 POLL_SHIM (espera_forjada, asked for "pronta") makes the final wait's
 first pselect say that the terminal has input when it has none, as when
