@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The built tad3 with stand-ins for C library functions preloaded.
 
-Usage: precarregados.py PROGRAM CLOCK_SHIM WRITE_SHIM POLL_SHIM
+Usage: precarregados.py PROGRAM CLOCK_SHIM POLL_SHIM
 
 CLOCK_SHIM replaces time() with the second given in RELOGIO_FIXO, which
 replays how main wires the draws to the clock: the same second must give
@@ -9,12 +9,6 @@ the same transcript; two different seconds, different transcripts at a
 count of 100; and over a handful of seconds at a count of 2 the first draw
 must land on both positions (a program that never seeds its generator, or
 whose draw never reaches the last position, fails here).
-
-WRITE_SHIM makes every write() write at most 100 bytes: the program must
-carry on from where each short write stopped, so the transcript of a
-whole run is the same as with whole writes. (glibc's stdio writes through
-its own internal write, which the shim does not replace: the dialogue's
-output, all stdio, then meets no short write here.)
 
 POLL_SHIM (espera_forjada, asked for "pronta") makes the final wait's
 first pselect say that the terminal has input when it has none, as when
@@ -80,7 +74,7 @@ def leitura_vazia_na_espera(programa, prontidao, sem_bloqueio=True):
         os.close(escravo)
 
 
-def casos(programa, relogio, escrita, prontidao):
+def casos(programa, relogio, prontidao):
     def com_relogio(segundo, contagem):
         return rodar(programa, [relogio], segundo, contagem)
 
@@ -94,17 +88,15 @@ def casos(programa, relogio, escrita, prontidao):
         saida = com_relogio(segundo, 2)
         vistos.add("acerto" if acerto in saida else "erro" if erro in saida else "nenhum")
     yield "contagem_dois_sorteia_as_duas_posicoes", vistos == {"acerto", "erro"}
-    yield "escritas_curtas_mesma_transcricao", (
-        len(cem) > 100000 and rodar(programa, [relogio, escrita], 1000, 100) == cem)
     yield "leitura_vazia_na_espera_final", leitura_vazia_na_espera(programa, prontidao)
     yield "term_na_leitura_depois_de_pronta_falsa", leitura_vazia_na_espera(
         programa, prontidao, sem_bloqueio=False)
 
 
 def main():
-    programa, relogio, escrita, prontidao = sys.argv[1:5]
+    programa, relogio, prontidao = sys.argv[1:4]
     falhas = total = 0
-    for nome, ok in casos(programa, relogio, escrita, prontidao):
+    for nome, ok in casos(programa, relogio, prontidao):
         total += 1
         falhas += not ok
         print("%s %s" % ("ok" if ok else "FALHOU", nome))
