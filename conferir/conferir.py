@@ -58,6 +58,7 @@ CAIXA = os.path.join(AQUI, "caixa")
 SANITIZADORES = ["-fsanitize=address,undefined", "-fno-sanitize-recover=undefined",
                  "-fno-omit-frame-pointer", "-g", "-O0", "-DCONFERIR_OPCOES_SANITIZADORES"]
 LIMITE_DE_ARQUIVO = 1 << 20  # bytes of one source file copied from a student's folder
+LIMITE_DE_CABECALHOS = 64  # headers copied from a student's folder
 ORCAMENTO_DA_PASTA = 60  # seconds for all of a folder's runs, its builds aside
 LIMITE_DO_MOTOR = 20  # seconds for one run of the list's driver
 PARADO = 1  # seconds of CPU an operation of the list may take: past it, it never ends
@@ -178,11 +179,16 @@ def copiar_do_aluno(pasta, espaco):
     link, at most LIMITE_DE_ARQUIVO each; names in another case also
     under the name the checker builds with. Answers (the files copied by
     the name built with, the problems: a link refused, a file too large)."""
-    problemas, copiados = [], {}
+    problemas, copiados, cabecalhos = [], {}, 0
     for entrada in sorted(os.scandir(pasta), key=lambda e: e.name):
         minusculo = entrada.name.lower()
         if not (minusculo.endswith((".h", ".hpp")) or minusculo in CANONICOS):
             continue
+        if minusculo.endswith((".h", ".hpp")) and minusculo != "tad3.h":
+            cabecalhos += 1
+            if cabecalhos > LIMITE_DE_CABECALHOS:
+                problemas.append("a pasta tem mais de %d arquivos .h" % LIMITE_DE_CABECALHOS)
+                break
         if entrada.is_symlink():
             problemas.append("%s é um link simbólico: o conferidor só copia arquivos comuns"
                              % entrada.name)
@@ -371,15 +377,23 @@ def conferir_programa(espaco, res, rodada, fontes, programa, dialogos, orcamento
                           ["o %s não compilou. Mensagens do compilador:" % programa] +
                           linhas_do_compilador(texto)))
         return
+    acabou = "o tempo desta pasta (%d s) acabou" % round(orcamento.segundos)
     for nome, descricao, segundo, respostas in dialogos:
+        if orcamento.esgotado():
+            res.linhas.append("os casos seguintes do programa principal não foram executados: "
+                              + acabou)
+            break
         argv = espaco.comando([espaco.caminho("programas") + "/programa_%d" % segundo], 10,
                               1 << 30)
         nosso = rodada.dialogos(nome)
         seu = caixa.dialogar(argv, respostas, LIMITE_DO_PASSO,
                              orcamento.limite(LIMITE_DO_PROGRAMA * caixa.carga()))
         res.transcricoes[principal.PREFIXO + nome] = (nosso[0], seu[0], respostas)
-        linhas_ = principal.julgar(nome, nosso, seu, LIMITE_DO_PASSO,
-                                   dicas=not operacoes_que_falharam(res))
+        if seu[2] == "tempo" and orcamento.esgotado():
+            linhas_ = ["não terminou: " + acabou]
+        else:
+            linhas_ = principal.julgar(nome, nosso, seu, LIMITE_DO_PASSO,
+                                       dicas=not operacoes_que_falharam(res))
         res.casos.append((principal.PREFIXO + nome, descricao, not linhas_, linhas_))
         if seu[2] in ("tempo", "demais"):  # the rest would hang as well: they are not run
             res.linhas.append("o programa travou no caso \"%s\"; os casos seguintes não "

@@ -161,8 +161,10 @@ def parar(p):
 
 def executar(argv, tempo, entrada=b"", guardar=LIMITE_DE_SAIDA, parado=None):
     """Runs argv for at most `tempo` seconds of the clock with `entrada` on
-    its standard input, keeping at most `guardar` bytes of each stream;
-    a child that writes more than twice that is stopped at once. Given
+    its standard input, keeping at most `guardar` bytes of its standard
+    output and LIMITE_DE_SAIDA of its standard error (or `guardar`, if
+    less); a child that writes more than `guardar` beyond them is stopped
+    at once. Given
     `parado`, a child that spends that many seconds of CPU without writing
     to its standard output is stopped too (and counts as out of time): a
     loop that never ends is told by the work it does, not by the clock,
@@ -247,7 +249,8 @@ def _conversar(p, e, tempo, entrada, guardar, parado):
                 abertos -= 1
                 continue
             guardado = fluxos[chave.fd]
-            cabe = max(0, guardar - len(guardado))
+            limite = guardar if chave.fd == p.stdout.fileno() else min(guardar, LIMITE_DE_SAIDA)
+            cabe = max(0, limite - len(guardado))
             guardado += bloco[:cabe]
             e.excedente += len(bloco) - min(cabe, len(bloco))
         if e.excedente > guardar:  # what it writes now is noise: it is stopped
@@ -358,6 +361,13 @@ class Espaco:
         return self
 
     def __exit__(self, *_):
+        if self.caixa.root:  # what a folder left running (without the sandbox) dies with it
+            for pid in os.listdir("/proc"):
+                if pid.isdigit() and _dono(pid) == self.uid:
+                    try:
+                        os.kill(int(pid), signal.SIGKILL)
+                    except OSError:
+                        pass
         shutil.rmtree(self.base, ignore_errors=True)
 
     def pasta(self, nome):

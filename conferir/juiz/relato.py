@@ -235,6 +235,11 @@ def quadros(erro):
     return saida
 
 
+def _linha_com(texto, pedaco):
+    """The first line of `texto` that holds `pedaco`, or ""."""
+    return next((x for x in texto.splitlines() if pedaco in x), "")
+
+
 def _lugar(q):
     """Where a frame is, first, as the compiler names places: "tad3.cpp:12: "."""
     return "%s: " % q[2] if q else ""
@@ -331,7 +336,10 @@ def explicar_queda(status, erro, saida="", limite=10):
     if any(m in baixo for m in MEMORIA):
         return ["%susou memória demais (um laço que aloca sem parar?)%s"
                 % (_lugar(do_aluno), _funcao(do_aluno))]
-    assercao = re.search(r"(?:^|: )([^\s:]+):(\d+): (.*?): Assertion `(.*)' failed", erro, re.M)
+    # Each pattern reads only the lines that can hold what it looks for:
+    # a program may write lines built to make a pattern slow.
+    assercao = re.search(r"(?:^|: )([^\s:]+):(\d+): (.*?): Assertion `(.*)' failed",
+                         _linha_com(erro, "Assertion `"))
     if assercao:
         linhas = ["%s:%s: falhou num assert: %s em %s"
                   % (os.path.basename(assercao.group(1)), assercao.group(2), assercao.group(4),
@@ -355,7 +363,8 @@ def explicar_queda(status, erro, saida="", limite=10):
                     "leitura" if acesso.group(1) == "READ" else "escrita", acesso.group(2),
                     "" if acesso.group(2) == "1" else "s")
         return [_lugar(do_aluno) + texto + _funcao(do_aluno)]
-    ubsan = re.search(r"^(\S+?):(\d+):\d+: runtime error: (.*)$", erro, re.M)
+    ubsan = re.search(r"^(\S+?):(\d+):\d+: runtime error: (.*)$",
+                      _linha_com(erro, ": runtime error: "))
     if ubsan:
         motivo = ubsan.group(3)
         for padrao, troca in UBSAN:
