@@ -4,7 +4,9 @@
 Usage: terminal.py PROGRAM [--forjada=STAND_INS] [--grupo=GROUP] [CASE...]
 
 STAND_INS is the library built from espera_forjada.cpp; the cases that
-widen a race with it run only when it is given. GROUP runs one group of cases
+need it (to widen a race, to hold a moment until the case acts there, to
+record the changes of the terminal's settings, to hold the program's
+clock while a key is typed in pieces) run only when it is given. GROUP runs one group of cases
 (teclas, sinais, paradas, fundo, outros), so that ctest shows each as it
 passes.
 
@@ -28,8 +30,11 @@ microseconds apart end as the last one calls for, the terminal given
 back whenever the job is stopped; that an orphaned job, or one whose
 shell went away, leaves the shell's terminal and keys alone; that a terminal other than the controlling one
 is simply read; that signals ignored or blocked at start stay so; that
-input that does not block is waited for without spinning; and that when
-the final prompt cannot be written the program ends at once. It reads
+input that does not block is waited for without spinning; that when
+the final prompt cannot be written the program ends at once; that the
+terminal's open file blocks afterwards as it did; and that a shell that
+takes the terminal back or hands it over between the program's look at
+the foreground and what it does next keeps its settings. It reads
 Linux's /proc. Given CASE names, only those run.
 
 Every case waits for the state it needs (a stop, raw mode, bytes in the
