@@ -6,9 +6,9 @@ Usage: terminal.py PROGRAM [--forjada=STAND_INS] [--grupo=GROUP] [CASE...]
 STAND_INS is the library built from espera_forjada.cpp; the cases that
 need it (to widen a race, to hold a moment until the case acts there, to
 record the changes of the terminal's settings, to hold the program's
-clock while a key is typed in pieces) run only when it is given. GROUP runs one group of cases
-(teclas, sinais, paradas, fundo, outros), so that ctest shows each as it
-passes.
+clock while a key is typed in pieces) run only when it is given. GROUP
+runs one group of cases (teclas, sinais, paradas, fundo, outros), so that
+ctest shows each as it passes.
 
 The program runs as a shell runs it: in its own process group (alone, or
 under `sh -c` as a script runs it), in the foreground of a terminal whose
