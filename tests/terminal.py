@@ -599,20 +599,26 @@ def caso_saida_redirecionada(programa):
         s.fechar()
 
 
-def caso_sinal(programa, sinal, depois_da_tecla=False, descritores=None, de_novo_apos=None):
+def caso_sinal(programa, sinal, depois_da_tecla=None, descritores=None, de_novo_apos=None):
     """A signal that ends the program during the final wait (with
-    `depois_da_tecla`, 10 ms after a key, while the rest of the key may
-    still come; with `descritores`, under that limit on open files; with
+    `depois_da_tecla`, the stand-ins of espera_forjada.cpp, once the
+    program has read a key, while it waits for the rest of it, its clock
+    held so that this lasts until the signal comes however busy the
+    machine; with `descritores`, under that limit on open files; with
     `de_novo_apos`, sent again that many seconds later, while the first
     one is being answered): the terminal gets its settings back, and the
     program dies of that very signal at once."""
-    s = Sessao(programa, descritores=descritores)
+    registro = Registro(depois_da_tecla) if depois_da_tecla else None
+    s = Sessao(programa, descritores=descritores, ambiente=registro and registro.ambiente)
     try:
         problemas = []
         ate_a_espera_final(s, b"1")
-        if depois_da_tecla:
+        if registro:
+            registro.parar_relogio()
+            lidos = bytes_lidos(s.pid)
             s.digitar(b"x")
-            time.sleep(0.01)
+            if not esperar_lidos(s, lidos + 1):
+                return ["a tecla nao foi lida: %s" % como_esta(s)]
         mandar(s.pid, sinal)
         if de_novo_apos is not None:
             esperar_micros(de_novo_apos * 1e6)
@@ -624,6 +630,8 @@ def caso_sinal(programa, sinal, depois_da_tecla=False, descritores=None, de_novo
         return problemas
     finally:
         s.fechar()
+        if registro:
+            registro.apagar()
 
 
 def caso_sinal_que_fica(programa, sinal, como):
@@ -1093,12 +1101,17 @@ def caso_tecla_antecipada(programa):
 
 
 def caso_segunda_tecla(programa):
-    """A second key 200 ms after the first is no part of it: it is left
-    for the shell, and the program has ended by then."""
+    """A second key 200 ms after the program read the first is no part of
+    it: it is left for the shell, and the program has ended by then. (The
+    200 ms are counted from the read, seen in /proc, not from the typing,
+    and can only grow on a busy machine, which changes nothing.)"""
     s = Sessao(programa)
     try:
         ate_a_espera_final(s, b"1")
+        lidos = bytes_lidos(s.pid)
         s.digitar(b"x")
+        if not esperar_lidos(s, lidos + 1):
+            return ["a tecla nao foi lida: %s" % como_esta(s)]
         time.sleep(0.2)
         s.digitar(b"y")
         problemas = []
@@ -1774,13 +1787,15 @@ def casos(forjada):
     yield "tecla_com_a_saida_redirecionada", caso_saida_redirecionada
     for nome, sinal in sinais_que_terminam():
         yield "sinal_" + nome, caso_sinal, sinal
-    yield "sinal_SIGTERM_logo_depois_da_tecla", caso_sinal, signal.SIGTERM, True
+    if forjada:
+        yield "sinal_SIGTERM_logo_depois_da_tecla", caso_sinal, signal.SIGTERM, forjada
     yield "sinal_SIGTERM_so_no_programa_dentro_de_sh", caso_term_so_no_programa
-    yield "sinal_SIGTERM_com_4_descritores", caso_sinal, signal.SIGTERM, False, 4
+    yield "sinal_SIGTERM_com_4_descritores", caso_sinal, signal.SIGTERM, None, 4
     # The second while the first one's handler has run: a window of some
     # tens of microseconds, so a few spacings are tried.
     for micros in (25, 35, 45, 55, 65):
-        yield "dois_SIGSEGV_a_%d_us" % micros, caso_sinal, signal.SIGSEGV, False, None, micros / 1e6
+        yield ("dois_SIGSEGV_a_%d_us" % micros, caso_sinal, signal.SIGSEGV, None, None,
+               micros / 1e6)
     for como in ("ignorado", "bloqueado"):
         for nome in ("SIGUSR1", "SIGTERM", "SIGTSTP"):
             yield "sinal_%s_%s" % (como, nome), caso_sinal_que_fica, getattr(signal, nome), como
