@@ -15,9 +15,12 @@
 //   continued (CONT)          holds the terminal again   leaves it to the shell
 //
 // "Gives back" puts the settings the wait found back on the terminal, and
-// only while in the foreground: elsewhere the terminal is a shell's. Each
-// signal's handler does what its row says itself. The loop keeps the
-// watched signals blocked and lets them in only while it waits (pselect
+// only while in the foreground: elsewhere the terminal is a shell's. The
+// wait looks at the foreground before it changes the settings, and makes
+// each change with SIGTTOU let in, so that the terminal driver refuses it
+// if a shell took the terminal after that look (see mudar). Each signal's
+// handler does what its row says itself. The loop keeps the watched
+// signals blocked and lets them in only while it waits (pselect
 // unblocks them atomically, so none slips in between a look and the
 // wait) and while it reads. A read may block (raw mode has VMIN 1, so
 // that a killed program leaves a terminal that reads as a terminal, not
@@ -52,10 +55,12 @@ constexpr std::chrono::milliseconds kJanela{50};
 // outside any object, as a handler is given nothing but the signal's
 // number. It is filled in before the first handler is installed.
 struct {
-  termios antes;                 // the settings the wait found
-  termios crua;                  // raw mode
-  bool controlador;              // standard input is the controlling terminal
-  volatile sig_atomic_t tomado;  // held
+  termios antes;                    // the settings the wait found
+  termios crua;                     // raw mode
+  bool controlador;                 // standard input is the controlling terminal
+  bool ttou_vigiado;                // SIGTTOU has the wait's handler (neither ignored nor blocked)
+  volatile sig_atomic_t tomado;     // held
+  volatile sig_atomic_t ttou_veio;  // a SIGTTOU came during a change of the settings
 } terminal;
 
 // Only async-signal-safe calls from here to ao_sinal: the handler uses them.
@@ -65,21 +70,59 @@ bool em_primeiro_plano() {
   return grupo == -1 || grupo == getpgrp();
 }
 
-// Holds the terminal if in the foreground, and answers whether it is
-// held. Marked held first, so that a signal that comes during the change
-// gives it back.
-bool tomar() {
+extern "C" {
+static void anotar_sigttou(int /*s*/) { terminal.ttou_veio = 1; }
+}
+
+// Puts `modo` on the terminal, or lets the terminal driver refuse it: a
+// look at the foreground followed by the change leaves a moment where a
+// shell takes the terminal and then gets the change. With SIGTTOU neither
+// blocked nor ignored, the driver itself checks, as part of the change,
+// that the caller is in the foreground; if not, it sends SIGTTOU to the
+// caller's process group and fails the call with EINTR (or with EIO in a
+// group that no shell watches), the settings untouched. While the change
+// is made SIGTTOU only marks that it came; afterwards it is raised again,
+// blocked, so that its handler stops the process at the next moment the
+// signals are let in, outside any change. A SIGTTOU that the wait found
+// ignored or blocked stays so, and the look alone decides.
+int mudar(const termios* modo) {
+  if (!terminal.ttou_vigiado) return tcsetattr(STDIN_FILENO, TCSANOW, modo);
+  struct sigaction marca {};
+  struct sigaction vigia {};
+  marca.sa_handler = anotar_sigttou;
+  sigfillset(&marca.sa_mask);
+  sigset_t so_ttou;
+  sigset_t mascara;
+  sigemptyset(&so_ttou);
+  sigaddset(&so_ttou, SIGTTOU);
+  terminal.ttou_veio = 0;
+  sigaction(SIGTTOU, &marca, &vigia);
+  sigprocmask(SIG_UNBLOCK, &so_ttou, &mascara);
+  const int resposta = tcsetattr(STDIN_FILENO, TCSANOW, modo);
+  const int erro = errno;
+  sigprocmask(SIG_SETMASK, &mascara, nullptr);
+  sigaction(SIGTTOU, &vigia, nullptr);
+  if (terminal.ttou_veio != 0) raise(SIGTTOU);
+  errno = erro;
+  return resposta;
+}
+
+// What became of an attempt to hold the terminal.
+enum class Tomada { tomada, no_fundo, falhou };
+
+// Holds the terminal if in the foreground. Marked held first, so that a
+// signal that comes during the change gives it back. The driver's refusal
+// means the look was out of date: the terminal is a shell's.
+Tomada tomar() {
   terminal.tomado = em_primeiro_plano() ? 1 : 0;
-  if (terminal.tomado != 0 && tcsetattr(STDIN_FILENO, TCSANOW, &terminal.crua) != 0) {
-    terminal.tomado = 0;
-  }
-  return terminal.tomado != 0;
+  if (terminal.tomado == 0) return Tomada::no_fundo;
+  if (mudar(&terminal.crua) == 0) return Tomada::tomada;
+  terminal.tomado = 0;
+  return errno == EINTR ? Tomada::no_fundo : Tomada::falhou;
 }
 
 void devolver() {
-  if (terminal.tomado != 0 && em_primeiro_plano()) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &terminal.antes);
-  }
+  if (terminal.tomado != 0 && em_primeiro_plano()) mudar(&terminal.antes);
   terminal.tomado = 0;
 }
 
@@ -139,10 +182,11 @@ class Sinais {
     livre_ = mascara_;
     sigdelset(&livre_, SIGCONT);
     for (int s = 1; s < NSIG; ++s) {
-      if (vigiar(s)) {
-        sigaddset(&vigiados_, s);
-        dispor(s, ao_sinal);
-      }
+      if (vigiar(s)) sigaddset(&vigiados_, s);
+    }
+    terminal.ttou_vigiado = sigismember(&vigiados_, SIGTTOU) == 1;
+    for (int s = 1; s < NSIG; ++s) {
+      if (sigismember(&vigiados_, s) == 1) dispor(s, ao_sinal);
     }
     sigset_t bloqueados = vigiados_;
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&bloqueados, s);
@@ -225,7 +269,7 @@ bool procurar_tecla(const sigset_t* livre) {
     terminal.tomado = 0;  // the shell's now
     lidos = ler(livre);
   } else if (terminal.tomado == 0) {
-    return tomar() || !em_primeiro_plano();  // a failed change ends it
+    return tomar() != Tomada::falhou || !em_primeiro_plano();  // a failed change ends it
   } else {
     lidos = esperar_e_ler(livre, nullptr);
   }

@@ -4,9 +4,11 @@
 Usage: terminal.py PROGRAM [--forjada=STAND_INS] [--grupo=GROUP] [CASE...]
 
 STAND_INS is the library built from espera_forjada.cpp; the cases that
-widen a race with it run only when it is given. GROUP runs one group of cases
-(teclas, sinais, paradas, fundo, outros), so that ctest shows each as it
-passes.
+need it (to widen a race, to hold a moment until the case acts there, to
+record the changes of the terminal's settings, to hold the program's
+clock while a key is typed in pieces) run only when it is given. GROUP
+runs one group of cases (teclas, sinais, paradas, fundo, outros), so that
+ctest shows each as it passes.
 
 The program runs as a shell runs it: in its own process group (alone, or
 under `sh -c` as a script runs it), in the foreground of a terminal whose
@@ -28,8 +30,11 @@ microseconds apart end as the last one calls for, the terminal given
 back whenever the job is stopped; that an orphaned job, or one whose
 shell went away, leaves the shell's terminal and keys alone; that a terminal other than the controlling one
 is simply read; that signals ignored or blocked at start stay so; that
-input that does not block is waited for without spinning; and that when
-the final prompt cannot be written the program ends at once. It reads
+input that does not block is waited for without spinning; that when
+the final prompt cannot be written the program ends at once; that the
+terminal's open file blocks afterwards as it did; and that a shell that
+takes the terminal back or hands it over between the program's look at
+the foreground and what it does next keeps its settings. It reads
 Linux's /proc. Given CASE names, only those run.
 
 Every case waits for the state it needs (a stop, raw mode, bytes in the
@@ -46,9 +51,11 @@ import pty
 import random
 import resource
 import select
+import shutil
 import signal
 import struct
 import sys
+import tempfile
 import termios
 import time
 import traceback
@@ -117,7 +124,8 @@ def comecar_programa(programa, escravo, opcoes):
         os.execv("/bin/sh", ["sh", "-c", '"$0" -c "$1" "$2"; exit $?', sys.executable, bloquear,
                              programa])
     if opcoes["em_sh"]:
-        os.execv("/bin/sh", ["sh", "-c", '"$0"; exit $?', programa])
+        roteiro = opcoes["em_sh"] if isinstance(opcoes["em_sh"], str) else '"$0"; exit $?'
+        os.execv("/bin/sh", ["sh", "-c", roteiro, programa])
     os.environ.update(opcoes["ambiente"])
     os.execv(programa, [programa])
 
@@ -182,7 +190,8 @@ class Sessao:
     """The program on the slave side of a new pty, under a session leader.
 
     ignorados, bloqueados: signals ignored or blocked when it starts.
-    em_sh: the job is `sh -c` running the program (self.pid is the sh's);
+    em_sh: the job is `sh -c` running the program (self.pid is the sh's),
+    with that script if it is a string ("$0" is the program);
     bloqueados_no_programa: signals blocked in the program but not in that
     sh. descritores: the most files it may have open (ulimit -n).
     setsid: the program in a session of its own, reading the terminal of
@@ -215,6 +224,10 @@ class Sessao:
             self.sem_bloqueio = self.escravo
         if self.sem_bloqueio is not None:
             os.set_blocking(self.sem_bloqueio, False)
+        # The open file that the program's standard input shares with this
+        # test, and whether it blocked: it must block as it did at the end.
+        self.entrada = entrada if entrada is not None else self.escravo
+        self.bloqueava = os.get_blocking(self.entrada)
         self.tela = b""
         self.desde = 0  # where the screen stood when the user last typed
         self.saida = self.escrita_da_saida = None
@@ -461,23 +474,24 @@ def terminal_como(s, esperada, problemas, quando="no fim"):
 
 
 def terminal_devolvido(s, problemas, quando="no fim"):
+    """The terminal as the program found it: its settings, and whether its
+    open file blocks (a file left O_NONBLOCK makes the shell's next reader,
+    `cat` or sh's `read`, fail at once)."""
     terminal_como(s, s.antes, problemas, quando)
+    if os.get_blocking(s.entrada) != s.bloqueava:
+        problemas.append("a entrada %s %s" % ("ficou sem bloqueio" if s.bloqueava
+                                              else "passou a bloquear", quando))
 
 
-def tecla_e_fim(s, tecla, problemas, eco=b"\r\n", sinal_entre=None):
+def tecla_e_fim(s, tecla, problemas, eco=b"\r\n", sinal_entre=None, registro=None):
     """Types one key (no Enter): the program ends with status 0, writes only
-    the line end after it (no echo), and leaves no byte of it unread. With
-    `sinal_entre`, that signal is sent between the key's pieces."""
+    the line end after it (no echo), and leaves no byte of it unread. A key
+    in pieces (a list) needs `registro` (a Registro): see em_pedacos."""
     marca = len(s.tela)
     if isinstance(tecla, bytes):
-        tecla = [tecla]
-    s.digitar(tecla[0])
-    for pedaco in tecla[1:]:  # the rest of the key, a piece at a time, well within 50 ms
-        time.sleep(0.002)
-        if sinal_entre is not None:
-            mandar(s.pid, sinal_entre)  # gone already: the piece came late, judged below
-            time.sleep(0.002)
-        os.write(s.teclado, pedaco)
+        s.digitar(tecla)
+    else:
+        em_pedacos(s, tecla, problemas, sinal_entre, registro)
     status = s.esperar_fim()
     if status != 0:
         problemas.append("status %d" % status)
@@ -486,6 +500,54 @@ def tecla_e_fim(s, tecla, problemas, eco=b"\r\n", sinal_entre=None):
     terminal_devolvido(s, problemas)
     if s.na_fila() != 0:
         problemas.append("%d bytes da tecla ficaram na fila do terminal" % s.na_fila())
+
+
+def bytes_lidos(pid):
+    """How many bytes process `pid` has read so far (Linux's /proc); None
+    once it is gone."""
+    try:
+        with open("/proc/%d/io" % pid) as f:
+            return next(int(l.split()[1]) for l in f if l.startswith("rchar:"))
+    except (FileNotFoundError, ProcessLookupError, StopIteration):
+        return None
+
+
+def esperar_lidos(s, n, limite=10.0):
+    """Waits up to `limite` for the program to have read `n` bytes in all;
+    False if it ends or the time runs out first."""
+    fim = time.monotonic() + limite
+    while True:
+        lidos = bytes_lidos(s.pid)
+        if lidos is not None and lidos >= n:
+            return True
+        if lidos is None or estado(s.pid) == "Z" or time.monotonic() >= fim:
+            return False
+        time.sleep(0.001)
+
+
+def em_pedacos(s, pedacos, problemas, sinal_entre, registro):
+    """Types a key a piece at a time, each once the program has read the one
+    before, so that every piece after the first comes while the wait takes
+    the rest of the key (and none is queued with the first by chance). The
+    program's clock stands still meanwhile (registro), so its 50 ms for the
+    rest of the key cannot run out between two pieces however busy the
+    machine: the case judges what the key did, not how the pieces were
+    timed. With `sinal_entre`, that signal is sent between the pieces."""
+    registro.parar_relogio()
+    try:
+        lidos = bytes_lidos(s.pid)
+        s.digitar(pedacos[0])
+        for anterior, pedaco in zip(pedacos, pedacos[1:]):
+            lidos += len(anterior)
+            if not esperar_lidos(s, lidos):
+                problemas.append("o pedaco %r da tecla nao foi lido" % anterior)
+            if sinal_entre is not None:
+                mandar(s.pid, sinal_entre)  # gone already: judged by what follows
+            os.write(s.teclado, pedaco)
+        if not esperar_lidos(s, lidos + len(pedacos[-1])):
+            problemas.append("o pedaco %r da tecla nao foi lido" % pedacos[-1])
+    finally:
+        registro.soltar_relogio()
 
 
 def linha_editor(antes):
@@ -500,26 +562,21 @@ def linha_editor(antes):
 # Each answers its list of problems (empty when it passed).
 
 
-def caso_tecla(programa, contagem, tecla, sinal_entre=None):
-    """One key ends the final wait. A key in pieces is typed 2 ms a piece,
-    well within the wait's 50 ms; but the pty hands each piece to the
-    terminal on the kernel's own time, and tells nobody when, so on a busy
-    machine a piece can come late and rightly be left for the shell. Only
-    that problem, and only for a key in pieces, is tried twice more: a
-    wait that leaves pieces behind does so every time."""
-    vezes = 3 if isinstance(tecla, list) else 1
-    for vez in range(vezes):
-        s = Sessao(programa)
-        try:
-            problemas = []
-            ate_a_espera_final(s, contagem, conferir=(contagem == b"3"))
-            tecla_e_fim(s, tecla, problemas, sinal_entre=sinal_entre)
-        finally:
-            s.fechar()
-        so_a_fila = all("ficaram na fila" in p for p in problemas)
-        if not problemas or not so_a_fila or vez == vezes - 1:
-            return problemas
-    return problemas
+def caso_tecla(programa, contagem, tecla, sinal_entre=None, forjada=None):
+    """One key ends the final wait. A key in pieces (a list) is typed as
+    em_pedacos says, with the stand-ins of `forjada` preloaded to hold the
+    program's clock."""
+    registro = Registro(forjada) if isinstance(tecla, list) else None
+    s = Sessao(programa, ambiente=registro.ambiente if registro else None)
+    try:
+        problemas = []
+        ate_a_espera_final(s, contagem, conferir=(contagem == b"3"))
+        tecla_e_fim(s, tecla, problemas, sinal_entre=sinal_entre, registro=registro)
+        return problemas
+    finally:
+        s.fechar()
+        if registro:
+            registro.apagar()
 
 
 def caso_saida_redirecionada(programa):
@@ -542,20 +599,26 @@ def caso_saida_redirecionada(programa):
         s.fechar()
 
 
-def caso_sinal(programa, sinal, depois_da_tecla=False, descritores=None, de_novo_apos=None):
+def caso_sinal(programa, sinal, depois_da_tecla=None, descritores=None, de_novo_apos=None):
     """A signal that ends the program during the final wait (with
-    `depois_da_tecla`, 10 ms after a key, while the rest of the key may
-    still come; with `descritores`, under that limit on open files; with
+    `depois_da_tecla`, the stand-ins of espera_forjada.cpp, once the
+    program has read a key, while it waits for the rest of it, its clock
+    held so that this lasts until the signal comes however busy the
+    machine; with `descritores`, under that limit on open files; with
     `de_novo_apos`, sent again that many seconds later, while the first
     one is being answered): the terminal gets its settings back, and the
     program dies of that very signal at once."""
-    s = Sessao(programa, descritores=descritores)
+    registro = Registro(depois_da_tecla) if depois_da_tecla else None
+    s = Sessao(programa, descritores=descritores, ambiente=registro and registro.ambiente)
     try:
         problemas = []
         ate_a_espera_final(s, b"1")
-        if depois_da_tecla:
+        if registro:
+            registro.parar_relogio()
+            lidos = bytes_lidos(s.pid)
             s.digitar(b"x")
-            time.sleep(0.01)
+            if not esperar_lidos(s, lidos + 1):
+                return ["a tecla nao foi lida: %s" % como_esta(s)]
         mandar(s.pid, sinal)
         if de_novo_apos is not None:
             esperar_micros(de_novo_apos * 1e6)
@@ -567,6 +630,8 @@ def caso_sinal(programa, sinal, depois_da_tecla=False, descritores=None, de_novo
         return problemas
     finally:
         s.fechar()
+        if registro:
+            registro.apagar()
 
 
 def caso_sinal_que_fica(programa, sinal, como):
@@ -609,12 +674,15 @@ def caso_parada(programa, sinal, ignorados=(), vezes=1, bloqueados=()):
         s.fechar()
 
 
-def para_o_fundo(s, sinal=signal.SIGTSTP):
+def para_o_fundo(s, sinal=signal.SIGTSTP, chegar=True, fonte=None):
     """Stops the job at the final wait (TSTP to its group, as Ctrl-Z at a
     shell's terminal, or `sinal`); then, as a line-editing shell does,
     takes the terminal, puts its editor's settings on it and continues the
-    job in the background (bg). Answers those settings."""
-    ate_a_espera_final(s, b"1")
+    job in the background (bg). Answers those settings. With `chegar`
+    false the job is at the final wait already; `fonte` is where its
+    output is read on the way there."""
+    if chegar:
+        ate_a_espera_final(s, b"1", fonte=fonte)
     os.killpg(s.pid, sinal)
     parou, relato = parou_por(s, sinal)
     if not parou:
@@ -627,7 +695,7 @@ def para_o_fundo(s, sinal=signal.SIGTSTP):
 
 
 def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frente=False,
-               parada=signal.SIGTSTP):
+               parada=signal.SIGTSTP, saida_em_pipe=False, pendente=None):
     """Continued in the background, the program must leave the terminal
     alone and stop again with its whole job, as a background reader does
     (with `em_sh`, the sh that runs it stops too, so the shell sees the job
@@ -639,10 +707,18 @@ def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frent
     there stops it again, the terminal given back first, until the next
     fg), and after one key the terminal is as it was before the program
     started. `parada` is the signal that stops it first (STOP: no handler
-    gives the terminal back, so bg must find it the shell's all the same)."""
-    s = Sessao(programa, ignorados=ignorados, em_sh=em_sh)
+    gives the terminal back, so bg must find it the shell's all the same).
+    With `saida_em_pipe`, standard output is a pipe (`tad3 > file`, `tad3 |
+    cat`), which must change nothing of this. With `pendente`, that signal
+    is blocked when the program starts and sent to it at the final wait,
+    where it stays pending all along: no stop may be taken for it."""
+    s = Sessao(programa, ignorados=ignorados, em_sh=em_sh, saida_em_pipe=saida_em_pipe,
+               bloqueados=(pendente,) if pendente else ())
     try:
-        editor = para_o_fundo(s, parada)
+        ate_a_espera_final(s, b"1", fonte=s.saida)
+        if pendente:
+            mandar(s.pid, pendente)
+        editor = para_o_fundo(s, parada, chegar=False)
         problemas = []
         parou, relato = parou_por(s, signal.SIGTTIN)
         if not parou:
@@ -669,7 +745,9 @@ def caso_fundo(programa, ignorados=(), em_sh=False, cont_e_tstp=0, ttin_na_frent
                 return ["na frente, com SIGTTIN, nao parou: %r" % relato]
             terminal_devolvido(s, problemas, "parado por SIGTTIN")
             fg(s)
-        tecla_e_fim(s, b"x", problemas)
+        if saida_em_pipe:
+            s.drenar()  # the echo of the answers typed so far
+        tecla_e_fim(s, b"x", problemas, eco=b"" if saida_em_pipe else b"\r\n")
         return problemas
     finally:
         s.fechar()
@@ -1023,12 +1101,17 @@ def caso_tecla_antecipada(programa):
 
 
 def caso_segunda_tecla(programa):
-    """A second key 200 ms after the first is no part of it: it is left
-    for the shell, and the program has ended by then."""
+    """A second key 200 ms after the program read the first is no part of
+    it: it is left for the shell, and the program has ended by then. (The
+    200 ms are counted from the read, seen in /proc, not from the typing,
+    and can only grow on a busy machine, which changes nothing.)"""
     s = Sessao(programa)
     try:
         ate_a_espera_final(s, b"1")
+        lidos = bytes_lidos(s.pid)
         s.digitar(b"x")
+        if not esperar_lidos(s, lidos + 1):
+            return ["a tecla nao foi lida: %s" % como_esta(s)]
         time.sleep(0.2)
         s.digitar(b"y")
         problemas = []
@@ -1122,6 +1205,45 @@ def com_forjada(forjada, o_que):
     them do `o_que` (see espera_forjada.cpp)."""
     return {"LD_PRELOAD": forjada, "ESPERA_FORJADA": o_que,
             "ASAN_OPTIONS": "verify_asan_link_order=0"}
+
+
+class Registro:
+    """The stand-ins of `forjada` preloaded to do `o_que`, with a file they
+    write to (ESPERA_REGISTRO): each hold's word as it begins, so that a
+    case acts while the hold lasts, and "cru" or "normal" for each change
+    of the terminal's settings. Another file (ESPERA_RELOGIO) holds the
+    program's monotonic clock still while it exists."""
+
+    def __init__(self, forjada, o_que=""):
+        self.pasta = tempfile.mkdtemp(prefix="tad3-terminal-")
+        self.caminho = os.path.join(self.pasta, "registro")
+        self.relogio = os.path.join(self.pasta, "relogio-parado")
+        self.ambiente = dict(com_forjada(forjada, o_que), ESPERA_REGISTRO=self.caminho,
+                             ESPERA_RELOGIO=self.relogio)
+
+    def linhas(self):
+        try:
+            with open(self.caminho) as f:
+                return f.read().split()
+        except FileNotFoundError:
+            return []
+
+    def esperar(self, palavra, limite=20.0):
+        """Waits up to `limite` for the hold `palavra` to begin."""
+        fim = time.monotonic() + limite
+        while palavra not in self.linhas():
+            if time.monotonic() >= fim:
+                raise Falha("o programa nao chegou ao ponto %r dos substitutos" % palavra)
+            time.sleep(0.002)
+
+    def parar_relogio(self):
+        open(self.relogio, "w").close()
+
+    def soltar_relogio(self):
+        os.unlink(self.relogio)
+
+    def apagar(self):
+        shutil.rmtree(self.pasta, ignore_errors=True)
 
 
 def caso_falha_na_espera(programa, forjada):
@@ -1228,20 +1350,288 @@ def caso_segunda_parada_na_retomada(programa, forjada, rodadas=8):
     return problemas
 
 
-def caso_parada_antes_da_espera(programa, forjada):
-    """A Ctrl-Z that lands just before the wait lets signals in (held
-    200 ms there by the preloaded `forjada`), then bg: the program must
-    still read at once in the background and stop, not wait running in
-    the background for a key."""
-    s = Sessao(programa, ambiente=com_forjada(forjada, "atrasada"))
+def caso_parada_antes_da_espera(programa, forjada, depois_de_bg_e_fg=False):
+    """A Ctrl-Z that lands just before the wait lets signals in (held there
+    by the preloaded `forjada`), then bg: the program must still read at
+    once in the background and stop, not wait running in the background
+    for a key. With `depois_de_bg_e_fg`, at the wait that follows a first
+    bg (and its stop) and fg."""
+    registro = Registro(forjada, "atrasada:2" if depois_de_bg_e_fg else "atrasada")
+    s = Sessao(programa, ambiente=registro.ambiente)
     try:
-        para_o_fundo(s)
+        ate_a_espera_final(s, b"1")
+        if depois_de_bg_e_fg:
+            para_o_fundo(s, chegar=False)
+            parou, relato = parou_por(s, signal.SIGTTIN)
+            if not parou:
+                return ["no fundo o trabalho nao parou: %r" % relato]
+            fg(s)
+        registro.esperar("atrasada")
+        editor = para_o_fundo(s, chegar=False)
         parou, relato = parou_por(s, signal.SIGTTIN)
+        problemas = []
         if not parou:
-            return ["no fundo o trabalho nao parou: %r" % relato]
-        return []
+            problemas.append("no fundo o trabalho nao parou: %r" % relato)
+        terminal_como(s, editor, problemas, "no fundo")
+        return problemas
     finally:
         s.fechar()
+        registro.apagar()
+
+
+def caso_o_proximo_leitor(programa):
+    """After the key, the shell's next reader of the terminal (here sh's
+    `read`, in the foreground of the terminal's session as the shell runs
+    it) shares the program's open file: it must wait for its line, not fail
+    at once as on a file left O_NONBLOCK."""
+    s = Sessao(programa)
+    try:
+        problemas = []
+        ate_a_espera_final(s, b"1")
+        tecla_e_fim(s, b"x", problemas)
+        leitor = os.fork()
+        if leitor == 0:
+            try:
+                os.dup2(s.escravo, 0)
+                os.dup2(s.escravo, 1)
+                os.execv("/bin/sh", ["sh", "-c", 'if read linha; then echo "leu $linha"; '
+                                     'else echo "read falhou"; fi'])
+            finally:
+                os._exit(127)
+        try:
+            if esperar_estado(leitor, "S"):  # asleep in its read
+                s.digitar(b"abc\n")
+                s.ler_ate(b"leu abc\r\n")
+            else:
+                s.drenar()
+                problemas.append("o leitor seguinte nao esperou: %r" % s.tela[-40:])
+        except Falha as f:
+            problemas.append(str(f))
+        finally:
+            if estado(leitor) not in (None, "Z"):
+                os.kill(leitor, signal.SIGKILL)
+            os.waitpid(leitor, 0)
+        return problemas
+    finally:
+        s.fechar()
+
+
+def esperar_estado(pid, esperado, limite=10.0):
+    """Waits up to `limite` for process `pid` to be in state `esperado`."""
+    fim = time.monotonic() + limite
+    while estado(pid) != esperado:
+        if estado(pid) in (None, "Z") or time.monotonic() >= fim:
+            return False
+        time.sleep(0.002)
+    return True
+
+
+def caso_cont_ao_terminar(programa, forjada):
+    """A CONT that lands while the wait ends (the terminal being given back
+    after the key, held by `forjada` until the CONT is pending, and then
+    the signal actions put back): the program still ends with status 0,
+    the terminal given back, not taken again by a handler still there."""
+    registro = Registro(forjada, "devolucao")
+    s = Sessao(programa, ambiente=registro.ambiente)
+    try:
+        ate_a_espera_final(s, b"1")
+        s.digitar(b"x")
+        registro.esperar("devolucao")
+        mandar(s.pid, signal.SIGCONT)
+        problemas = []
+        if s.esperar_fim() != 0:
+            problemas.append("status %d" % s.status)
+        terminal_devolvido(s, problemas)
+        return problemas
+    finally:
+        s.fechar()
+        registro.apagar()
+
+
+def caso_segv_ao_tomar(programa, forjada):
+    """A SEGV sent while the terminal is being switched to raw (the change
+    made, and held there by `forjada` until the signal comes): the program
+    dies of it with the terminal given back."""
+    registro = Registro(forjada, "segura")
+    s = Sessao(programa, ambiente=registro.ambiente)
+    try:
+        ate_a_espera_final(s, b"1", crua=False)
+        registro.esperar("segura")
+        mandar(s.pid, signal.SIGSEGV)
+        problemas = []
+        status = s.esperar_fim()
+        if status != -signal.SIGSEGV:
+            problemas.append("status %d, esperado %d" % (status, -signal.SIGSEGV))
+        terminal_devolvido(s, problemas)
+        return problemas
+    finally:
+        s.fechar()
+        registro.apagar()
+
+
+def caso_term_so_no_programa(programa):
+    """A TERM sent to the program alone, in a script (`sh -c`) that goes on
+    after it: the program dies of it (status 143 to the script) with the
+    terminal given back, and the script goes on to its end; a TERM raised
+    again to the whole group would end the script too."""
+    s = Sessao(programa, em_sh='"$0"; echo "tad3 saiu com $?"')
+    try:
+        ate_a_espera_final(s, b"1")
+        os.kill(filho(s.pid), signal.SIGTERM)
+        problemas = []
+        if s.esperar_fim() != 0:
+            problemas.append("o sh terminou com status %d" % s.status)
+        if b"tad3 saiu com 143" not in s.tela:
+            problemas.append("o sh nao seguiu: %r" % s.tela[-60:])
+        terminal_devolvido(s, problemas)
+        return problemas
+    finally:
+        s.fechar()
+
+
+# The looks at the foreground that the wait makes, in order, as the cases
+# that hold one count them: 1 before it takes the terminal, 2 just before
+# the change to raw mode, 3 before its pselect; then 4, that of the first
+# handler (giving the terminal back), or, when the pselect returns with
+# input, that before the read; and so on.
+
+
+def caso_olhar_retomado(programa, forjada, olhar, sinal=None):
+    """The shell takes the terminal back (tcsetpgrp alone, its editor's
+    settings put on first) while the program's `olhar`th look at the
+    foreground is held by `forjada`, so that what the program does next
+    follows a look that is out of date. With no `sinal`, at the wait (the
+    first look, or the one just before the change to raw mode): the job
+    must stop as a background job that reads or changes the terminal, the
+    editor's settings left alone, and once brought back take one key.
+    With `sinal`, sent at the wait (its handler looks before giving the
+    terminal back): the program dies of it, the editor's settings left
+    alone."""
+    registro = Registro(forjada, "olhar:%d" % olhar)
+    s = Sessao(programa, ambiente=registro.ambiente)
+    try:
+        ate_a_espera_final(s, b"1", crua=sinal is not None)
+        if sinal is not None:
+            mandar(s.pid, sinal)
+        registro.esperar("olhar")
+        editor = linha_editor(s.antes)
+        termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
+        s.comandar("tomar")
+        relato = s.mudanca(10)
+        problemas = []
+        if sinal is not None:
+            if relato != "fim %d" % -sinal:
+                problemas.append("esperado o fim por %d: %r" % (sinal, relato))
+            terminal_como(s, editor, problemas)
+            return problemas
+        if relato not in ("parou %d" % signal.SIGTTIN, "parou %d" % signal.SIGTTOU):
+            return ["nao parou como trabalho de fundo: %r" % relato]
+        terminal_como(s, editor, problemas, "parado no fundo")
+        fg(s)
+        tecla_e_fim(s, b"x", problemas)
+        return problemas
+    finally:
+        s.fechar()
+        registro.apagar()
+
+
+def caso_devolvido_na_leitura_sem_bloqueio(programa, forjada):
+    """Standard input non-blocking; the job put in the background (Ctrl-Z,
+    bg), and the terminal handed back to it (tcsetpgrp alone) between its
+    look at the foreground (the sixth: after the first three (see caso_olhar_retomado), the
+    stop's and the continue's in their handlers, and the one before the
+    read, held by `forjada`) and its read.
+    The read then finds no byte where a background read would stop: the
+    wait must take the terminal and wait for a key, not end."""
+    registro = Registro(forjada, "olhar:6")
+    s = Sessao(programa, sem_bloqueio="entrada", ambiente=registro.ambiente)
+    try:
+        para_o_fundo(s)
+        registro.esperar("olhar")
+        s.comandar("entregar")
+        problemas = []
+        if not correndo_e_cru(s):
+            return ["nao tomou o terminal de volta: %s, status %r" % (como_esta(s), s.status)]
+        if not s.ainda_espera():
+            return ["terminou sem tecla: status %r" % s.status]
+        tecla_e_fim(s, b"x", problemas)
+        return problemas
+    finally:
+        s.fechar()
+        registro.apagar()
+
+
+def caso_retomado_e_devolvido_na_leitura(programa, forjada):
+    """The shell takes the terminal (tcsetpgrp alone) and puts its editor's
+    settings on; a key wakes the wait, which finds itself in the
+    background; the shell hands the terminal back (tcsetpgrp alone) while
+    the look before the read (the fifth: after the first three (see caso_olhar_retomado), the
+    one as the pselect returns, held by `forjada`) still says background. The wait reads the key and ends; the settings on the
+    terminal are the shell's now, and the ones the wait found must not
+    overwrite them."""
+    registro = Registro(forjada, "olhar:5")
+    s = Sessao(programa, ambiente=registro.ambiente)
+    try:
+        ate_a_espera_final(s, b"1")
+        s.comandar("tomar")
+        editor = linha_editor(s.antes)
+        termios.tcsetattr(s.escravo, termios.TCSANOW, editor)
+        s.digitar(b"x")
+        registro.esperar("olhar")
+        s.comandar("entregar")
+        problemas = []
+        if s.esperar_fim() != 0:
+            problemas.append("status %d" % s.status)
+        terminal_como(s, editor, problemas)
+        return problemas
+    finally:
+        s.fechar()
+        registro.apagar()
+
+
+def caso_fg_durante_a_parada(programa, forjada):
+    """In the background the read stops the job (TTIN); fg (tcsetpgrp and
+    CONT) lands while the stop's handler is answering it (its look for a
+    pending CONT held by `forjada` until the CONT is there). The CONT must
+    not be lost: the job runs with the terminal held, and one key ends it."""
+    registro = Registro(forjada, "pendentes")
+    s = Sessao(programa, ambiente=registro.ambiente)
+    try:
+        para_o_fundo(s)
+        registro.esperar("pendentes")
+        s.comandar("fg")
+        problemas = []
+        if not correndo_e_cru(s):
+            return ["o fg se perdeu: %s" % como_esta(s)]
+        tecla_e_fim(s, b"x", problemas)
+        return problemas
+    finally:
+        s.fechar()
+        registro.apagar()
+
+
+def caso_enxurrada_de_sigchld(programa, forjada):
+    """200 CHLD at the final wait (a program that starts and reaps children
+    sends them by the dozen): none may touch the terminal, which the
+    preloaded `forjada` records change by change; a key then ends the
+    wait."""
+    registro = Registro(forjada)
+    s = Sessao(programa, ambiente=registro.ambiente)
+    try:
+        ate_a_espera_final(s, b"1")
+        registro.esperar("cru")
+        ja = len(registro.linhas())
+        problemas = []
+        for _ in range(200):
+            mandar(s.pid, signal.SIGCHLD)
+        tecla_e_fim(s, b"x", problemas)
+        mudancas = registro.linhas()[ja:]
+        if mudancas != ["normal"]:
+            problemas.append("mudancas do terminal depois de cru: %s" % " ".join(mudancas))
+        return problemas
+    finally:
+        s.fechar()
+        registro.apagar()
 
 
 def rodada(pid, sinais, ate_micros, sorte):
@@ -1389,17 +1779,23 @@ def casos(forjada):
         ("e_agudo_utf8", b"1", "\u00e9".encode("utf-8")),
     ]
     for nome, contagem, tecla in teclas:
-        yield "tecla_" + nome, caso_tecla, contagem, tecla
-    yield "tecla_em_pedacos_com_SIGCONT_no_meio", caso_tecla, b"1", [b"\x1b", b"[A"], signal.SIGCONT
+        if isinstance(tecla, bytes) or forjada:
+            yield "tecla_" + nome, caso_tecla, contagem, tecla, None, forjada
+    if forjada:
+        yield ("tecla_em_pedacos_com_SIGCONT_no_meio", caso_tecla, b"1", [b"\x1b", b"[A"],
+               signal.SIGCONT, forjada)
     yield "tecla_com_a_saida_redirecionada", caso_saida_redirecionada
     for nome, sinal in sinais_que_terminam():
         yield "sinal_" + nome, caso_sinal, sinal
-    yield "sinal_SIGTERM_logo_depois_da_tecla", caso_sinal, signal.SIGTERM, True
-    yield "sinal_SIGTERM_com_4_descritores", caso_sinal, signal.SIGTERM, False, 4
+    if forjada:
+        yield "sinal_SIGTERM_logo_depois_da_tecla", caso_sinal, signal.SIGTERM, forjada
+    yield "sinal_SIGTERM_so_no_programa_dentro_de_sh", caso_term_so_no_programa
+    yield "sinal_SIGTERM_com_4_descritores", caso_sinal, signal.SIGTERM, None, 4
     # The second while the first one's handler has run: a window of some
     # tens of microseconds, so a few spacings are tried.
     for micros in (25, 35, 45, 55, 65):
-        yield "dois_SIGSEGV_a_%d_us" % micros, caso_sinal, signal.SIGSEGV, False, None, micros / 1e6
+        yield ("dois_SIGSEGV_a_%d_us" % micros, caso_sinal, signal.SIGSEGV, None, None,
+               micros / 1e6)
     for como in ("ignorado", "bloqueado"):
         for nome in ("SIGUSR1", "SIGTERM", "SIGTSTP"):
             yield "sinal_%s_%s" % (como, nome), caso_sinal_que_fica, getattr(signal, nome), como
@@ -1419,6 +1815,22 @@ def casos(forjada):
                forjada)
         yield ("fundo_o_shell_retoma_o_terminal_logo_depois_da_tecla",
                caso_terminal_retomado_logo_depois_da_tecla, forjada)
+        yield "sinal_SIGCONT_enquanto_a_espera_termina", caso_cont_ao_terminar, forjada
+        yield "sinal_SIGSEGV_enquanto_o_terminal_fica_cru", caso_segv_ao_tomar, forjada
+        # The program's looks at the foreground, counted (as counted above caso_olhar_retomado): the
+        # wait's first; the one just before it takes the terminal; a
+        # handler's, as it gives the terminal back.
+        yield "fundo_o_shell_retoma_o_terminal_no_primeiro_olhar", caso_olhar_retomado, forjada, 1
+        yield ("fundo_o_shell_retoma_o_terminal_entre_o_olhar_e_o_modo_cru", caso_olhar_retomado,
+               forjada, 2)
+        yield ("sinal_SIGTERM_com_o_terminal_retomado_antes_de_devolver", caso_olhar_retomado,
+               forjada, 4, signal.SIGTERM)
+        yield ("fundo_sem_bloqueio_o_terminal_devolvido_antes_da_leitura",
+               caso_devolvido_na_leitura_sem_bloqueio, forjada)
+        yield ("fundo_o_terminal_retomado_e_devolvido_antes_da_leitura",
+               caso_retomado_e_devolvido_na_leitura, forjada)
+        yield "fundo_fg_enquanto_a_parada_SIGTTIN_e_atendida", caso_fg_durante_a_parada, forjada
+        yield "enxurrada_de_SIGCHLD", caso_enxurrada_de_sigchld, forjada
     yield "sinal_SIGKILL_deixa_um_terminal_que_espera_tecla", caso_morto_na_espera, signal.SIGKILL
     yield "parada_SIGSTOP_deixa_um_terminal_que_espera_tecla", caso_morto_na_espera, signal.SIGSTOP
     yield "enxurrada_de_SIGCONT_SIGCHLD_SIGURG_SIGWINCH", caso_enxurrada
@@ -1431,8 +1843,13 @@ def casos(forjada):
     yield "fundo_SIGCONT_e_SIGTSTP_juntos", caso_fundo, (), False, 50
     yield "fundo_depois_de_SIGSTOP", caso_fundo, (), False, 0, False, signal.SIGSTOP
     yield "fundo_fg_e_o_shell_retoma_o_terminal", caso_fg_e_terminal_retomado
+    yield "fundo_com_a_saida_redirecionada", caso_fundo, (), False, 0, False, signal.SIGTSTP, True
+    yield ("fundo_com_um_sinal_bloqueado_pendente", caso_fundo, (), False, 0, False,
+           signal.SIGTSTP, False, signal.SIGUSR1)
     if forjada:
         yield "parada_logo_antes_da_espera_e_bg", caso_parada_antes_da_espera, forjada
+        yield ("parada_logo_antes_da_espera_e_bg_depois_de_bg_e_fg", caso_parada_antes_da_espera,
+               forjada, True)
     yield "fundo_com_SIGTTIN_ignorado", caso_fundo_sem_ttin
     yield "fundo_com_SIGTTIN_bloqueado_so_no_programa", caso_fundo_sem_ttin, True
     yield "orfao_no_fundo", caso_orfao
@@ -1450,6 +1867,7 @@ def casos(forjada):
     yield "o_terminal_desliga_com_o_trabalho_parado", caso_desligado, True
     yield "tecla_digitada_antes_da_espera", caso_tecla_antecipada
     yield "tecla_segunda_200_ms_depois_fica_para_o_shell", caso_segunda_tecla
+    yield "entrada_bloqueia_para_o_proximo_leitor", caso_o_proximo_leitor
     yield "entrada_sem_bloqueio", caso_entrada_sem_bloqueio, b"1", False
     yield "entrada_e_saida_sem_bloqueio", caso_entrada_sem_bloqueio, b"100", True
     yield "pipe_sem_bloqueio", caso_pipe_sem_bloqueio
