@@ -117,8 +117,39 @@ def linhas(dados, limite=LIMITE_DA_LINHA):
     return [x if len(x) <= limite else x[:limite] + "…" for x in texto.splitlines()]
 
 
+def _filhos(pid):
+    """The children of `pid`, from each of its threads' children file;
+    None where the kernel has no such file."""
+    try:
+        tarefas = os.listdir("/proc/%d/task" % pid)
+    except OSError:
+        return set()
+    filhos = set()
+    for tarefa in tarefas:
+        try:
+            with open("/proc/%d/task/%s/children" % (pid, tarefa), "rb") as f:
+                filhos.update(int(x) for x in f.read().split())
+        except FileNotFoundError:
+            return None
+        except (OSError, ValueError):
+            pass
+    return filhos
+
+
 def arvore(pid):
-    """pid and its descendants."""
+    """pid and its descendants: walked down from pid through the children
+    files, or, where the kernel has none, found among all processes."""
+    todos, novos = {pid}, [pid]
+    while novos:
+        filhos = _filhos(novos.pop())
+        if filhos is None:
+            return _arvore_por_todos(pid)
+        novos += filhos - todos
+        todos |= filhos
+    return todos
+
+
+def _arvore_por_todos(pid):
     pais = {}
     for p in os.listdir("/proc"):
         if p.isdigit():
@@ -543,7 +574,7 @@ def _dialogar(p, respostas, passo, total):
     def esperar():
         nonlocal pids
         fim = min(time.monotonic() + passo * carga(), fim_do_dialogo)
-        volta, gasto = 0, None
+        volta, gasto, pausa = 0, None, 0.0002
         while time.monotonic() < fim and not _PARANDO.is_set():
             drenar()
             if escrito > LIMITE_DE_SAIDA:
@@ -561,7 +592,10 @@ def _dialogar(p, respostas, passo, total):
             if lendo_a_entrada(pids):
                 drenar()
                 return "espera"
-            time.sleep(0.001)
+            # Most answers take a program well under a millisecond: look
+            # again soon, then less often, so that a wait costs little.
+            time.sleep(pausa)
+            pausa = min(pausa * 1.5, 0.005)
         return "tempo"
 
     estado = esperar()
