@@ -151,9 +151,10 @@ FALHAS = [
     # changes fail too, and the report sends the student to the list first.
     ("tamanho_no_programa", "tad3.cpp+main3.cpp", "int Lista::Tamanho() const { return nelem; }",
      "int Lista::Tamanho() const { return nelem - 1; }", ["tamanho"] + DEPOIS_DA_PRIMEIRA,
-     "corrija primeiro Tamanho"),
+     "corrija primeiro a lista (Tamanho, em tad3.cpp)"),
     ("cheia_no_programa", "tad3.cpp+main3.cpp", "return nelem == 100;", "return nelem == 99;",
-     ["lista_cheia", "inserir_cheia"] + CHEIOS, "corrija primeiro Lista_cheia e Inserir"),
+     ["lista_cheia", "inserir_cheia"] + CHEIOS,
+     "corrija primeiro a lista (Lista_cheia e Inserir, em tad3.cpp)"),
 ]
 
 
@@ -260,15 +261,17 @@ def caso_falhas(temporario):
     problemas = [] if status == 2 else ["status %d, esperado 2:\n%s" % (status, saida[-1500:])]
     for nome, _, _, _, esperados, dito in FALHAS:
         texto, linha = textos.get(nome, ""), linhas.get(nome, {})
+        # What the report says, whatever its lines' breaks (it wraps at 80).
+        corrido, dito = " ".join(texto.split()), " ".join(dito.split())
         compilou = "não compilou" not in texto
         if esperados is None:
-            if compilou or dito not in texto:
+            if compilou or dito not in corrido:
                 problemas.append("%s: compilou, ou sem %r:\n%s" % (nome, dito, texto[-1200:]))
             continue
         obtidos = falhados(linha)
         if obtidos != sorted(esperados):
             problemas.append("%s: falharam %s, esperado %s" % (nome, obtidos, sorted(esperados)))
-        if dito not in texto:
+        if dito not in corrido:
             problemas.append("%s: sem %r no relatório:\n%s" % (nome, dito, texto[-1500:]))
     return problemas
 
