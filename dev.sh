@@ -123,10 +123,12 @@ case "${1:-ajuda}" in
       exit 1
     fi
     dizer "2. os demais testes: programa principal, programa compilado e instalação;"
-    dizer "   os testes conferencia e hostis ficam uns 4 e 2 minutos sem mostrar nada:"
-    dizer "   compilam e conferem pastas de alunos de exemplo (tests/alunos) e pastas"
-    dizer "   que atacam o conferidor (tests/hostis)"
-    if testar "$preset" -LE lista; then
+    dizer "   os testes conferencia e hostis passam uns 2 minutos sem mostrar nada:"
+    dizer "   eles rodam o conferidor em pastas de alunos de exemplo (tests/alunos) e"
+    dizer "   em pastas que tentam atacá-lo (tests/hostis)"
+    # Two at a time on two cores: the checker's tests wait on the programs
+    # they run as much as they compute.
+    if testar "$preset" -LE lista -j "$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)"; then
       dizer "todos os testes passaram."
     else
       dizer "algum teste falhou. Para ver os detalhes de cada um:"

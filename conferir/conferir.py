@@ -567,17 +567,32 @@ def conferir_tudo(caixa_, opcoes, entradas, referencia, relogio, destino):
         raise ValueError("não foi possível gravar a planilha %s: %s"
                          % (opcoes["csv"], erro.strerror))
     resultados = []
+    # Ctrl-C stops every child at once; a folder being written out is
+    # written whole, and the ones done stay.
+    interrompido = threading.Event()
+
+    def interromper(*_):
+        interrompido.set()
+        caixa.parar_tudo()
+
+    anterior = signal.signal(signal.SIGINT, interromper)
     grupo = concurrent.futures.ThreadPoolExecutor(trabalhadores)
     futuros = [grupo.submit(conferir_pasta, caixa_, vagas, e, rodada, escolhidos, dialogos)
                for e in entregas]
     try:
         for i, futuro in enumerate(concurrent.futures.as_completed(futuros), 1):
-            res = futuro.result()
+            try:
+                res = futuro.result()
+            except Interrompido:
+                continue
             resultados.append(res)
             mostrar(res, i, len(entregas), varias, opcoes, pesos, tabela_toda, planilha)
-    except (KeyboardInterrupt, Interrompido):
-        caixa.parar_tudo()
+            if interrompido.is_set():
+                break
+    finally:
         grupo.shutdown(wait=True, cancel_futures=True)
+        signal.signal(signal.SIGINT, anterior)
+    if interrompido.is_set():
         if planilha:
             planilha.fechar()
         dizer()
@@ -585,7 +600,6 @@ def conferir_tudo(caixa_, opcoes, entradas, referencia, relogio, destino):
             len(resultados), len(entregas),
             ", e as linhas delas estão na planilha %s" % opcoes["csv"] if planilha else ""))
         return 130
-    grupo.shutdown(wait=True)
     if planilha:
         planilha.fechar()
     ordem = {id(e): i for i, e in enumerate(entregas)}
@@ -611,6 +625,8 @@ def mostrar(res, i, n, varias, opcoes, pesos, tabela_toda, planilha):
     """What a folder's end prints and writes: its line (a class) or its
     report (one folder), its row of the spreadsheet, its report file."""
     relato_ = [x for linha in relato_da_pasta(res) for x in relato.quebrar(sem_controles(linha))]
+    if planilha:  # written before its line is printed: a line on screen is a row kept
+        planilha.gravar(res)
     if varias:
         dizer(turma.resumo(res, pesos, i, n, tabela_toda))
     else:
@@ -621,8 +637,6 @@ def mostrar(res, i, n, varias, opcoes, pesos, tabela_toda, planilha):
             for esperados, vindos, respostas in res.transcricoes.values():
                 for linha in relato.lado_a_lado(esperados, vindos, respostas):
                     dizer(linha)
-    if planilha:
-        planilha.gravar(res)
     if "relatorios" in opcoes:
         nota = [x for linha in turma.detalhar_nota(res, pesos, tabela_toda)
                 for x in relato.quebrar(sem_controles(linha))]
