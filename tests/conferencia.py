@@ -87,7 +87,7 @@ FALHAS = [
      'Inserir("a") na lista ["b", "c", "d"]'),
     ("menor_ou_igual", "tad3.cpp", "novo.compara(&A[i - 1]) < 0) {",
      "novo.compara(&A[i - 1]) <= 0) {", ["inserir_desempate", "inserir_copia"],
-     "das cópias de \"mesmo\", esperado a 1ª"),
+     "das cópias de \"mesmo\", esperada a 1ª inserida"),
     ("sem_desempate", "tad3.cpp", "std::strcmp(novo.info, A[i - 1].info) < 0", "false",
      ["inserir_desempate"], 'Inserir("Abc") na lista ["abc"]'),
     ("desempate_i_ge_0", "tad3.cpp", "if (i > 0 && novo.compara(&A[i - 1]) == 0",

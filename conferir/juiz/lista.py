@@ -216,7 +216,7 @@ def _bytes_do_elemento(posicao, esperado, obtido, antes, fontes):
     iguais = [e for e in fontes if e.bytes == obtido]
     if iguais and iguais[0].bytes != esperado:
         ordem = [e for e in fontes if e.texto == iguais[0].texto]
-        linhas.append("  das cópias de %s, esperado a %dª a chegar à lista, obtido a %dª" % (
+        linhas.append("  das cópias de %s, esperada a %dª inserida, obtida a %dª" % (
             texto, next((i + 1 for i, e in enumerate(ordem) if e.bytes == esperado), 0),
             ordem.index(iguais[0]) + 1))
         linhas.append("  (strings iguais ficam na ordem de inserção)")
@@ -263,7 +263,7 @@ def explicar(passo, nosso, seu, lista, fontes):
     if op == "compara":
         if seu.campos[:1] != nosso.campos[:1]:
             return _par(_sinal(nosso.campos[0]), _sinal(seu.campos[0]) if seu.campos else "nada")
-        return ["  compara mudou a string de a ou de b: as duas devem ficar como estavam"]
+        return ["  compara alterou a string de a ou de b: as duas devem ficar inalteradas"]
     if op == "elem":
         return _par("e.info[0] == '\\0', a string vazia",
                     "e.info[0] == %s" % aspas(bytes.fromhex(seu.campos[0].decode())) if seu.campos

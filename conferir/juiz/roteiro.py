@@ -544,8 +544,8 @@ CASOS = [
      _caso_localizar_maiusculas, "caso"),
     ("buscar", "Buscar", _caso_buscar, "caso"),
     ("remover", "Remover", _caso_remover, "caso"),
-    ("remover_fora", "Remover fora da lista: a string vazia, e nada muda", _caso_remover_fora,
-     "caso"),
+    ("remover_fora", "Remover numa posição fora da lista: retorna a string vazia e não "
+     "altera nada", _caso_remover_fora, "caso"),
     ("remover_copia", "Remover copia os 50 bytes", _caso_remover_copia, "caso"),
     ("nota_compara_fora", "compara com bytes a partir de 128 e com [ \\ ] ^ _ `",
      _caso_compara_fora, "nota"),
