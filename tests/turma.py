@@ -410,6 +410,23 @@ def caso_pesos_do_repositorio(_):
     return problemas
 
 
+def caso_guia_lista_os_casos(_):
+    """docs/professor.md's table of cases names every case of the checker
+    with the words its report uses, and no case it no longer has."""
+    import principal
+    import roteiro
+    with open(os.path.join(RAIZ, "docs", "professor.md"), encoding="utf-8") as f:
+        linhas = re.findall(r"^\| `(\w+)` \| (.*?) \|", f.read(), re.M)
+    no_guia = {nome: descricao.replace("\\`", "`") for nome, descricao in linhas}
+    no_codigo = {c[0]: c[1] for c in roteiro.tabela()}
+    no_codigo.update(principal.tabela())
+    problemas = ["%s: o guia diz %r, o relatório %r" % (n, no_guia.get(n), d)
+                 for n, d in no_codigo.items() if no_guia.get(n) != d]
+    extras = set(no_guia) - set(no_codigo) - {principal.PREFIXO + "sem_main",
+                                              principal.PREFIXO + "compilacao"}
+    return problemas + ["o guia tem %s, que o conferidor não tem" % n for n in sorted(extras)]
+
+
 # ---- What is shown -----------------------------------------------------------
 
 CONTROLES = "Eve\x1b]52;c;cm0gLXJmIH4K\x07 \x1b[2J\u202eMal\u200f\u2028x\r"
@@ -1231,6 +1248,7 @@ def main():
         ("links_nao_seguidos", caso_links_no_disco),
         ("notas_pelos_pesos", caso_notas),
         ("pesos_do_repositorio_cobrem_os_casos", caso_pesos_do_repositorio),
+        ("guia_do_professor_lista_os_casos", caso_guia_lista_os_casos),
         ("caracteres_invisiveis", caso_caracteres_invisiveis),
         ("tabela_e_resumo", caso_tabela_e_resumo),
         ("nome_com_controles", caso_nome_com_controles),
