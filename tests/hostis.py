@@ -60,7 +60,7 @@ assertions fire). Where bubblewrap cannot start here, nothing runs.
 """
 import csv
 import hashlib
-import importlib.util
+import importlib.machinery
 import io
 import math
 import os
@@ -74,6 +74,7 @@ import tempfile
 import threading
 import time
 import traceback
+import types
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HOSTIS = os.path.join(RAIZ, "tests", "hostis")
@@ -188,9 +189,9 @@ def modulo_do_conferidor(conferidor):
     for caminho in (pasta, os.path.join(pasta, "juiz"), os.path.join(pasta, "caixa")):
         if caminho not in sys.path:  # before tests/, which has modules of the same names
             sys.path.insert(0, caminho)
-    spec = importlib.util.spec_from_file_location("conferir_sob_ataque", conferidor)
-    modulo = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(modulo)
+    modulo = types.ModuleType("conferir_sob_ataque")
+    modulo.__file__ = conferidor
+    importlib.machinery.SourceFileLoader(modulo.__name__, conferidor).exec_module(modulo)
     return modulo
 
 

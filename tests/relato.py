@@ -5,14 +5,16 @@ written; crashes in the right words at the right frame; the draw rule a
 dialogue's removals follow; the whole case side by side.
 
 Usage: relato.py (standard library only; prints a line per case)."""
-import importlib.util
+import importlib.machinery
 import os
 import sys
+import types
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-_spec = importlib.util.spec_from_file_location("relato", os.path.join(RAIZ, "conferir", "juiz", "relato.py"))
-relato = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(relato)
+# Loaded from its file: this test has the same name.
+relato = types.ModuleType("relato")
+relato.__file__ = os.path.join(RAIZ, "conferir", "juiz", "relato.py")
+importlib.machinery.SourceFileLoader("relato", relato.__file__).exec_module(relato)
 
 RELOGIO = 1000
 RECUO = 9  # the checker indents a case's lines by this much
