@@ -245,7 +245,7 @@ def caso_corretas(temporario):
         if " 0 falharam" not in texto or "FALHOU" in texto or "REVISÃO" in texto or (
                 com_programa and "ok     n = 150" not in texto):
             problemas.append("%s:\n%s" % (pasta, texto[-1500:]))
-        # A list written exactly as the algorithms state differs from this
+        # The plainest list (shift, then store *x) differs from this
         # program's only outside the contract: a note.
         if nome == "literal" and "fora do contrato de tad3.h" not in texto:
             problemas.append("literal: sem a nota de Inserir(&A[nelem]):\n%s" % texto[-800:])

@@ -1,4 +1,4 @@
-// A list written step by step as the interface's algorithms state them:
+// The plainest list, one step at a time:
 // Inserir shifts, then stores *x (it keeps no copy of its own, so an x that
 // is a slot past the end is overwritten by the shift, which no caller
 // does); compara is strcasecmp; Imprimir reads Fim() on every turn.
