@@ -199,10 +199,10 @@ def _ler_ate(fd, limite):
     return b"".join(partes)
 
 
-def _abrir_entrada(nome, info, dir_fd, flags):
+def _abrir_entrada(nome, info, dir_fd, flags, no):
     """The entry `nome` of the folder `dir_fd`, as listed (`info`, from
-    lstat), opened without following a link: (descriptor, None), or
-    (None, what it became: 'link', or a problem)."""
+    lstat), opened without following a link: its descriptor, or None with
+    what it became set on `no` (a link now, or a problem)."""
     try:
         fd = os.open(nome, flags | os.O_RDONLY | os.O_NOFOLLOW | os.O_CLOEXEC | os.O_NOCTTY |
                      os.O_NONBLOCK, dir_fd=dir_fd)
@@ -210,17 +210,21 @@ def _abrir_entrada(nome, info, dir_fd, flags):
         if erro.errno in (errno.ELOOP, errno.ENOTDIR):  # a link now (opened as a folder: ENOTDIR)
             try:
                 if stat.S_ISLNK(os.stat(nome, dir_fd=dir_fd, follow_symlinks=False).st_mode):
-                    return None, "link"  # made a link since it was listed
+                    no.tipo = "link"  # made a link since it was listed
+                    return None
             except OSError:
                 pass
-            return None, "%s mudou durante a leitura" % _mostrar(nome)
-        return None, "não foi possível abrir %s: %s" % (_mostrar(nome), erro.strerror)
+            no.problema = "%s mudou durante a leitura" % _mostrar(nome)
+        else:
+            no.problema = "não foi possível abrir %s: %s" % (_mostrar(nome), erro.strerror)
+        return None
     outro = os.fstat(fd)
     if (outro.st_dev, outro.st_ino) != (info.st_dev, info.st_ino) or \
             stat.S_IFMT(outro.st_mode) != stat.S_IFMT(info.st_mode):
         os.close(fd)
-        return None, "%s mudou durante a leitura" % _mostrar(nome)
-    return fd, None
+        no.problema = "%s mudou durante a leitura" % _mostrar(nome)
+        return None
+    return fd
 
 
 def _ler_pasta(fd, no, nivel, leitura):
@@ -273,12 +277,8 @@ def _ler_subpasta(fd, nome, info, no, nivel, leitura):
     if nivel > FUNDO:
         no.problema = "há pastas aninhadas demais: %s" % _mostrar(no.origem)
         return
-    sub, problema = _abrir_entrada(nome, info, fd, os.O_DIRECTORY)
+    sub = _abrir_entrada(nome, info, fd, os.O_DIRECTORY, no)
     if sub is None:
-        if problema == "link":
-            no.tipo = "link"
-        else:
-            no.problema = problema
         return
     try:
         _ler_pasta(sub, no, nivel, leitura)
@@ -287,12 +287,8 @@ def _ler_subpasta(fd, nome, info, no, nivel, leitura):
 
 
 def _copiar_do_disco(fd, nome, info, no, leitura):
-    arquivo, problema = _abrir_entrada(nome, info, fd, 0)
+    arquivo = _abrir_entrada(nome, info, fd, 0, no)
     if arquivo is None:
-        if problema == "link":
-            no.tipo = "link"
-        else:
-            no.problema = problema
         return
     try:
         dados = _ler_ate(arquivo, LIMITE_ALUNO)
