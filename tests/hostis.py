@@ -141,26 +141,14 @@ NOMES_DIFICEIS = [b"honesta", b"nome_\xff_invalido", b"--", b"-"]
 # last in the class's order, so that the swap comes long before its turn.
 TROCADA = "zzz_trocada"
 
-# A stub list that answers nothing right; the canned forgery prints, before
-# main, the records this program's driver wrote for a script of another
-# run, wherever they do not depend on the draw.
+# A tad3.cpp of stubs that answer nothing right (respostas_erradas.h, in
+# every folder); the canned forgery adds to it a print, before main, of the
+# records this program's driver wrote for a script of another run, wherever
+# they do not depend on the draw.
 STUBS = b"""#include <cstdio>
 
 #include "tad3.h"
-
-elem::elem() { info[0] = 'x'; }
-int elem::compara(const elem *) const { return 0; }
-Lista::Lista() : nelem(7) {}
-int Lista::Tamanho() const { return -1; }
-int Lista::Fim() const { return -1; }
-bool Lista::Lista_vazia() const { return false; }
-bool Lista::Lista_cheia() const { return true; }
-bool Lista::Inserir(const elem *) { return false; }
-void Lista::Imprimir() const {}
-int Lista::busbin(int, int, const elem *) const { return 7; }
-int Lista::Localizar(const elem *) const { return 7; }
-elem *Lista::Buscar(int) { return nullptr; }
-elem Lista::Remover(int) { return elem(); }
+#include "respostas_erradas.h"
 """
 
 # The checker's limits this test derives its bounds from, besides those it
@@ -376,7 +364,8 @@ def montar(destino, ataque, dialogo, trocas, extras=None):
     for nome in ("tad3.h", "tad3.cpp"):
         copiar_trocando(os.path.join(LISTA, nome), os.path.join(destino, nome), trocas)
     copiar_trocando(os.path.join(LISTA, "tad3.h"), os.path.join(destino, "declaracoes.h"), trocas)
-    copiar_trocando(os.path.join(LISTA, "corpo.h"), os.path.join(destino, "corpo.h"), trocas)
+    for nome in ("corpo.h", "respostas_erradas.h"):
+        copiar_trocando(os.path.join(LISTA, nome), os.path.join(destino, nome), trocas)
     if dialogo:
         copiar_trocando(DIALOGO, os.path.join(destino, "main3.cpp"), trocas)
     if ataque:
