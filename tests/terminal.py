@@ -1538,9 +1538,9 @@ def caso_olhar_retomado(programa, forjada, olhar, sinal=None):
 def caso_devolvido_na_leitura_sem_bloqueio(programa, forjada):
     """Standard input non-blocking; the job put in the background (Ctrl-Z,
     bg), and the terminal handed back to it (tcsetpgrp alone) between its
-    look at the foreground (the sixth: after the first three (see caso_olhar_retomado), the
-    stop's and the continue's in their handlers, and the one before the
-    read, held by `forjada`) and its read.
+    look at the foreground and its read. That look is the sixth, held by
+    `forjada`: after the first three (see caso_olhar_retomado), the stop's
+    and the continue's in their handlers, and the one before the read.
     The read then finds no byte where a background read would stop: the
     wait must take the terminal and wait for a key, not end."""
     registro = Registro(forjada, "olhar:6")
@@ -1565,10 +1565,11 @@ def caso_retomado_e_devolvido_na_leitura(programa, forjada):
     """The shell takes the terminal (tcsetpgrp alone) and puts its editor's
     settings on; a key wakes the wait, which finds itself in the
     background; the shell hands the terminal back (tcsetpgrp alone) while
-    the look before the read (the fifth: after the first three (see caso_olhar_retomado), the
-    one as the pselect returns, held by `forjada`) still says background. The wait reads the key and ends; the settings on the
-    terminal are the shell's now, and the ones the wait found must not
-    overwrite them."""
+    the look before the read still says background. That look is the
+    fifth, held by `forjada`: after the first three (see
+    caso_olhar_retomado), the one as the pselect returns. The wait reads
+    the key and ends; the settings on the terminal are the shell's now,
+    and the ones the wait found must not overwrite them."""
     registro = Registro(forjada, "olhar:5")
     s = Sessao(programa, ambiente=registro.ambiente)
     try:
