@@ -279,8 +279,7 @@ def conferir_no_espaco(espaco, res, rodada, escolhidos, dialogos):
         res.motivo = res.motivo or problemas[0]
         res.linhas = problemas
         return
-    for nome, dados in sorted(fontes.items()):
-        res.revisar += revisar.suspeitos(nome, dados)
+    res.revisar += revisar.suspeitos_da_pasta(fontes)
     preparar_conferidor(espaco, rodada)
     orcamento = Orcamento(ORCAMENTO_DA_PASTA)
     aluno = espaco.caminho("aluno")
