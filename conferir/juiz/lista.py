@@ -312,10 +312,26 @@ def julgar_caso(caso, nossos, fluxo, pos):
             pos = depois
             continue
         if seu is None:
-            return None, pos, i
+            avulso = escrito_a_mais(fluxo, pos, passo)
+            if avulso is None:
+                return None, pos, i
+            return Veredito(caso, False, chamada(passo) + avulso), pos, i
         linhas = chamada(passo) + explicar(passo, nosso, seu, passo.lista, caso.elementos)
         return Veredito(caso, False, linhas), depois, i
     return Veredito(caso, True, []), pos, None
+
+
+def escrito_a_mais(fluxo, pos, passo):
+    """Where `fluxo` at `pos` holds neither `passo`'s record nor the start
+    of one the driver was cut off in, the student's code wrote there
+    itself: the lines that say so. None where the driver stopped."""
+    resto = fluxo[pos:pos + 200]
+    cabeca = b"%d %s" % (passo.numero, passo.linha.split(" ", 1)[0].encode())
+    if resto.startswith(cabeca) or cabeca.startswith(resto):
+        return None
+    linha = resto.split(b"\n", 1)[0][:60]
+    return ["escreveu %s%s na saída, onde só Imprimir escreve"
+            % (aspas(linha), "..." if len(linha) == 60 else "")]
 
 
 def ler_nossos(casos, fluxo):
