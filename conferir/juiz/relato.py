@@ -7,7 +7,6 @@ import math
 import os
 import re
 import signal
-import textwrap
 import unicodedata
 
 PAUSA = b"Pressione qualquer tecla para continuar. . . "
@@ -73,29 +72,30 @@ def cortar(texto, colunas):
     return "".join(saida) + "…"
 
 
-def quebrar(texto, colunas=80):
-    """`texto` in lines of at most `colunas` columns, broken at blanks; the
-    lines after the first are indented two more than the first."""
+def quebrar(texto, colunas=80, recuo=None):
+    """`texto` in lines of at most `colunas` columns, broken at blanks, a
+    word longer than a line cut by columns; the lines after the first
+    begin with `recuo` (by default, two more blanks than the first)."""
     if largura(texto) <= colunas:
         return [texto]
     inicio = len(texto) - len(texto.lstrip(" "))
-    recuo = " " * min(inicio + 2, colunas // 2)
-    palavras = texto[inicio:].split(" ")
-    saida, atual = [], texto[:inicio] + palavras[0]
-    for palavra in palavras[1:]:
-        if largura(atual + " " + palavra) <= colunas:
-            atual += " " + palavra
-        else:
+    if recuo is None:
+        recuo = " " * min(inicio + 2, colunas // 2)
+    saida, atual = [], texto[:inicio]
+    for palavra in texto[inicio:].split(" "):
+        junto = atual + " " + palavra if atual.strip() else atual + palavra
+        if largura(junto) <= colunas:
+            atual = junto
+            continue
+        if atual.strip():
             saida.append(atual)
-            atual = recuo + palavra
-        while largura(atual) > colunas:  # a word longer than a line: cut by columns
-            corte = cortar(atual, colunas + 1)[:-1]
+            atual = recuo
+        atual += palavra
+        while largura(atual) > colunas:
+            # At least one character past the indent, however wide.
+            corte = cortar(atual, colunas + 1)[:-1] or atual[:len(recuo) + 1]
             saida.append(corte)
             atual = recuo + atual[len(corte):]
-    while largura(atual) > colunas:
-        corte = cortar(atual, colunas + 1)[:-1]
-        saida.append(corte)
-        atual = recuo + atual[len(corte):]
     saida.append(atual)
     return saida
 
@@ -204,7 +204,9 @@ def janela(esperada, obtida, colunas):
 # ---- Crashes ------------------------------------------------------------
 
 QUADRO = re.compile(r"^\s*#(\d+) 0x[0-9a-fA-F]+ in (.+) (\S+)$")
-DO_CONFERIDOR = ("conferidor_",)
+# The checker's own sources (the driver, the clock) are copied into a
+# folder of this name, the student's into another.
+DO_CONFERIDOR = "/conferidor/"
 
 
 def _do_aluno(arquivo):
@@ -212,7 +214,7 @@ def _do_aluno(arquivo):
     not the checker's, the compiler's, the C library's or a sanitizer's."""
     nome = os.path.basename(arquivo.split(":")[0])
     return (nome.endswith((".cpp", ".h", ".hpp", ".cc", ".c"))
-            and not nome.startswith(DO_CONFERIDOR)
+            and DO_CONFERIDOR not in arquivo
             and not arquivo.startswith(("/usr/", "../", "./"))
             and not any(p in arquivo for p in ("/libsanitizer/", "/sysdeps/", "/csu/")))
 
@@ -660,11 +662,6 @@ def sem_pausa(trechos):
     return t
 
 
-def _quebrar(texto, colunas, recuo="  "):
-    return textwrap.wrap(texto, colunas, initial_indent=recuo, subsequent_indent=recuo,
-                         break_on_hyphens=False)
-
-
 def _contagem_pedida(respostas):
     try:
         return int(respostas[0].split()[0])
@@ -759,7 +756,7 @@ def _dicas(anterior, e, n, vindos, quantos, relogio, colunas, linha_e=b"", linha
         frase = regra_do_sorteio(vindos, quantos, int(relogio))
     else:
         frase = dica_da_frase(linha_e, linha_v) if linha_e else None
-    return _quebrar(frase, colunas) if frase else []
+    return quebrar("  " + frase, colunas, "  ") if frase else []
 
 
 # ---- The whole case, side by side ----------------------------------------------

@@ -30,11 +30,11 @@ import zipfile
 import zlib
 from decimal import ROUND_HALF_UP, Decimal
 
-from relato import dizer, sem_controles
+from principal import PREFIXO
+from relato import dizer, largura, quebrar, sem_controles
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
 PESOS = os.path.join(os.path.dirname(AQUI), "pesos.txt")
-PRINCIPAL = "principal_"  # the program's cases begin so (juiz/principal.py)
 
 # A student's part: a zip's declared sizes and entries, a file read.
 LIMITE_ALUNO = 20 << 20
@@ -963,20 +963,15 @@ def decimal(x, casas):
 
 # ---- What is shown -------------------------------------------------------
 
-def _largura(texto):
-    return sum(0 if unicodedata.combining(c) else
-               2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in texto)
-
-
 def _cortar(texto, n):
     """`texto`, control characters made visible, cut to n columns (a
     cut shown by '~')."""
     texto = sem_controles(texto)
-    if _largura(texto) <= n:
+    if largura(texto) <= n:
         return texto
     saida = ""
     for c in texto:
-        if _largura(saida + c) > n - 1:
+        if largura(saida + c) > n - 1:
             break
         saida += c
     return saida + "~"
@@ -984,7 +979,7 @@ def _cortar(texto, n):
 
 def _encher(texto, n):
     texto = _cortar(texto, n)
-    return texto + " " * (n - _largura(texto))
+    return texto + " " * (n - largura(texto))
 
 
 def _contar(n, singular, plural):
@@ -1021,10 +1016,10 @@ def _todos_os_casos(resultados):
 
 
 def _conta(res, principal, casos):
-    dos = [c for c in res.casos if c[0].startswith(PRINCIPAL) == principal]
+    dos = [c for c in res.casos if c[0].startswith(PREFIXO) == principal]
     if not _valido(res) or not dos:
         return "-"
-    total = len([c for c in casos if c[0].startswith(PRINCIPAL) == principal]) if casos else 0
+    total = len([c for c in casos if c[0].startswith(PREFIXO) == principal]) if casos else 0
     return "%d/%d" % (sum(bool(c[2]) for c in dos), max(total, len(dos)))
 
 
@@ -1040,21 +1035,7 @@ def _chave(nome, numero=""):
 def _quebrar(texto, n):
     """`texto`, control characters made visible, as lines of at most n
     columns, broken at spaces where there are some."""
-    linhas, atual = [], ""
-    for palavra in sem_controles(texto).split(" "):
-        junto = atual + " " + palavra if atual else palavra
-        if _largura(junto) <= n:
-            atual = junto
-            continue
-        if atual:
-            linhas.append(atual)
-        atual = ""
-        for c in palavra:  # a word longer than a line, cut where it must
-            if _largura(atual + c) > n:
-                linhas.append(atual)
-                atual = ""
-            atual += c
-    return linhas + [atual] if atual or not linhas else linhas
+    return quebrar(sem_controles(texto), n, "")
 
 
 def _nome_na_tabela(res, repetidos):
