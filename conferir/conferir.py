@@ -33,7 +33,6 @@ import concurrent.futures
 import os
 import queue
 import secrets
-import shutil
 import signal
 import stat
 import subprocess
@@ -70,8 +69,7 @@ COMPARACOES_DO_WINDOWS = ["_stricmp", "stricmp", "strcmpi", "_strcmpi", "_strnic
 
 # The names the checker builds with, as a student on Windows may write them
 # in any case; main.cpp stands in for a missing main3.cpp.
-CANONICOS = {"tad3.h": "tad3.h", "tad3.cpp": "tad3.cpp", "main3.cpp": "main3.cpp",
-             "main.cpp": "main.cpp"}
+CANONICOS = {"tad3.h", "tad3.cpp", "main3.cpp", "main.cpp"}
 
 
 # ---- What a run shares ---------------------------------------------------------
@@ -114,7 +112,8 @@ class Rodada:
                                      "conferir_motor")
                 e = caixa.executar([motor], 120, roteiro.roteiro(self.casos), 1 << 30)
                 if e.status != 0:
-                    raise RuntimeError("o motor de referência falhou: %s" % e.erro[:200])
+                    raise RuntimeError("o motor de referência falhou: %s"
+                                       % e.erro[:200].decode(errors="replace"))
                 self._nossos = lista.ler_nossos(self.casos, e.saida)
         return self._nossos
 
@@ -124,11 +123,15 @@ class Rodada:
         ours: it runs outside the sandbox."""
         with self.trava:
             if self._dialogos is None:
-                self._dialogos = {}
+                dialogos = {}
                 for caso, _, segundo, respostas in principal.CASOS:
                     nosso = dict(os.environ, CONFERIR_RELOGIO=str(segundo), LD_PRELOAD=self.relogio)
-                    self._dialogos[caso] = caixa.dialogar([self.referencia], respostas,
-                                                          LIMITE_DO_PASSO * 10, 120, nosso)
+                    dialogos[caso] = caixa.dialogar([self.referencia], respostas,
+                                                    LIMITE_DO_PASSO * 10, 120, nosso)
+                    if dialogos[caso][2] in ("tempo", "demais"):
+                        raise RuntimeError("o programa de referência não terminou o caso %s (%s)"
+                                           % (caso, dialogos[caso][2]))
+                self._dialogos = dialogos  # whole, or not at all
         return self._dialogos[nome]
 
 
@@ -206,10 +209,11 @@ def copiar_do_aluno(pasta, espaco):
         if len(dados) > LIMITE_DE_ARQUIVO:
             problemas.append("%s tem mais de %d KiB" % (entrada.name, LIMITE_DE_ARQUIVO >> 10))
             continue
-        for nome in {entrada.name, CANONICOS.get(minusculo, entrada.name)}:
+        canonico = minusculo if minusculo in CANONICOS else entrada.name
+        for nome in {entrada.name, canonico}:
             if not os.path.lexists(espaco.pasta("aluno/" + nome)):
                 espaco.gravar("aluno", nome, dados)
-        copiados.setdefault(CANONICOS.get(minusculo, entrada.name), dados)
+        copiados.setdefault(canonico, dados)
     return copiados, problemas
 
 
@@ -273,10 +277,9 @@ def conferir_no_espaco(espaco, res, rodada, escolhidos, dialogos):
     faltam = [a for a in ("tad3.h", "tad3.cpp") if a not in fontes]
     if faltam:
         problemas.append("faltam arquivos: %s" % ", ".join(faltam))
-        res.motivo = "faltam arquivos: %s" % ", ".join(faltam)
-    if problemas:
+    if problemas:  # the first says why (a file too large, before the file it leaves missing)
         res.compilou = False
-        res.motivo = res.motivo or problemas[0]
+        res.motivo = problemas[0]
         res.linhas = problemas
         return
     res.revisar += revisar.suspeitos_da_pasta(fontes)
@@ -583,7 +586,7 @@ def conferir_tudo(caixa_, opcoes, entradas, referencia, relogio, destino):
             try:
                 res = futuro.result()
             except Interrompido:
-                continue
+                break
             resultados.append(res)
             mostrar(res, i, len(entregas), varias, opcoes, pesos, tabela_toda, planilha)
             if interrompido.is_set():

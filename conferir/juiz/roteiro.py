@@ -39,7 +39,6 @@ class Elem:
         self.texto = texto
         cauda = bytes([marca]) * BYTES
         self.bytes = (texto + b"\0" + cauda)[:BYTES]
-        self.marca = marca
 
     def hex(self):
         return self.bytes.hex()
