@@ -46,8 +46,8 @@ bool fim_da_entrada() {
 
 int le_inteiro(int *n) {
   // Lido num long long: o scanf("%d") guardaria um número grande demais
-  // para int sem avisar. Um número que nem cabe num long long a biblioteca
-  // C lê como o maior (ou o menor) long long, que também fica fora do int.
+  // para int sem avisar. Um número que nem cabe num long long a glibc lê
+  // como o maior (ou o menor) long long, que também fica fora do int.
   long long lido = 0;
   int r = scanf("%lld", &lido);
   if (r == 0 && feof(stdin) != 0) return EOF;  // só um sinal (+ ou -), e a entrada acabou
@@ -218,12 +218,11 @@ int testa_lista(int (*sorteio)(int), void (*pausa)()) {
 int main() {
   // A saída fica neste buffer e vai para a tela de uma vez, em mostra(),
   // e não linha por linha: 16 KB cabem com folga tudo o que o programa
-  // escreve entre duas perguntas.
-  char buffer[16384];
+  // escreve entre duas perguntas. static: o buffer precisa existir até a
+  // saída ser fechada, depois do fim de main.
+  static char buffer[16384];
   setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   preparar_console();
   srand(time(NULL));
-  // exit, e não return: o buffer é uma variável de main e precisa existir
-  // até o exit fechar a saída.
-  exit(testa_lista(sorteia, esperar_tecla));
+  return testa_lista(sorteia, esperar_tecla);
 }
