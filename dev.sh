@@ -57,7 +57,7 @@ construir() {
   if ninja -C "build/$1" -n "$2" </dev/null | grep -q '^ninja: no work to do'; then return; fi
   case $1 in
     default | ci)
-      dizer "compilando o programa e os testes; da primeira vez leva de 1 a 2 minutos" ;;
+      dizer "compilando o programa e os testes; da primeira vez leva cerca de 1 minuto" ;;
     *) dizer "compilando ($1); leva alguns segundos" ;;
   esac
   if [[ -t 2 ]]; then
@@ -123,11 +123,11 @@ case "${1:-ajuda}" in
       exit 1
     fi
     dizer "2. os demais testes: programa principal, programa compilado e instalação;"
-    dizer "   os testes conferencia e hostis passam uns 2 minutos sem mostrar nada:"
-    dizer "   eles rodam o conferidor em pastas de alunos de exemplo (tests/alunos) e"
-    dizer "   em pastas que tentam atacá-lo (tests/hostis)"
-    # Two at a time on two cores: the checker's tests wait on the programs
-    # they run as much as they compute.
+    dizer "   os testes conferencia e hostis passam cerca de 1 minuto e meio sem"
+    dizer "   mostrar nada: eles rodam o conferidor em pastas de alunos de exemplo"
+    dizer "   (tests/alunos) e em pastas que tentam atacá-lo (tests/hostis)"
+    # As many at a time as there are cores: the checker's tests wait on the
+    # programs they run as much as they compute.
     if testar "$preset" -LE lista -j "$(getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)"; then
       dizer "todos os testes passaram."
     else
