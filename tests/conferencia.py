@@ -121,6 +121,8 @@ FALHAS = [
     ("remover_escreve", "tad3.cpp", "  if (p > Fim() || p < 0 || Lista_vazia()) return r;",
      '  if (p > Fim() || p < 0 || Lista_vazia()) { std::puts("Posicao invalida!"); return r; }',
      ["remover_fora"], 'escreveu "Posicao invalida!" na saída'),
+    ("info_de_60", "tad3.h", "char info[50];", "char info[60];", LISTA,
+     "elem::info tem 60 bytes, e não 50"),
     ("remover_sem_mover", "tad3.cpp", "A[atual - 1] = A[atual];", ";", ["remover"],
      'Remover(0) na lista ["a", "b", "c"]'),
     ("remover_sem_contar", "tad3.cpp", "  nelem--;\n  return r;", "  return r;", ["remover"],

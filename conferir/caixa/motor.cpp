@@ -323,6 +323,12 @@ extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_defa
 #endif
 
 int main() {
+  // Every element travels as 50 bytes: a list whose info has another size
+  // cannot be driven at all, and says why.
+  if (sizeof(Info) != 50) {
+    std::fprintf(stderr, "motor: elem::info tem %zu bytes, e não 50\n", sizeof(Info));
+    return 2;
+  }
   Motor motor;
   std::string linha;
   for (int c; (c = std::getchar()) != EOF;) {

@@ -377,6 +377,10 @@ def explicar_queda(status, erro, saida="", limite=10):
                 % (os.path.basename(ubsan.group(1)), ubsan.group(2), motivo)]
     if sinal_de(status) in ("SIGXCPU", "SIGKILL"):
         return ["o programa passou do limite de tempo de CPU: laço infinito?"]
+    tamanho = re.search(r"^motor: (elem::info tem \d+ bytes, e não 50)$",
+                        _linha_com(erro, "motor: elem::info"), re.M)
+    if tamanho:
+        return [tamanho.group(1) + ": nenhuma operação pôde ser conferida"]
     return [_lugar(do_aluno) + como_terminou(status) + _funcao(do_aluno)]
 
 
