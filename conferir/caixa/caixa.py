@@ -512,6 +512,13 @@ def _dono(pid):
 
 # ---- A program that answers one line at a time ---------------------------------
 
+# The number of read(2) in /proc/PID/syscall, by machine (Linux's tables:
+# the generic one of the newer ports, and the older ports' own). Tried on
+# x86_64 only.
+LEITURA = {"x86_64": "0", "aarch64": "63", "riscv64": "63", "i386": "3", "i686": "3",
+           "armv7l": "3"}.get(os.uname().machine, "0")
+
+
 def lendo_a_entrada(pids):
     """Whether one of `pids` sleeps in a read of its standard input. A
     process just woken by an answer, and not yet run, still shows the read
@@ -525,7 +532,7 @@ def lendo_a_entrada(pids):
                 estado = f.read().rsplit(")", 1)[1].split()[0]
         except (OSError, IndexError):
             continue
-        if chamada[:2] == ["0", "0x0"] and estado == "S":
+        if chamada[:2] == [LEITURA, "0x0"] and estado == "S":
             return True
     return False
 
