@@ -316,8 +316,7 @@ def conferir_no_espaco(espaco, res, rodada, escolhidos, dialogos):
 
 
 def tem_main(dados):
-    codigo = " ".join(revisar.ler_fonte(dados.decode("utf-8", errors="replace"))[0].values())
-    return revisar.re.search(r"\bmain\s*\(", codigo) is not None
+    return "main" in revisar.chamadas_e_definicoes(dados, ["main"])[0]  # main( anywhere
 
 
 def linhas_do_compilador(texto):

@@ -200,6 +200,21 @@ def ler_fonte(texto):
     return codigo, literais
 
 
+def ler(dados):
+    """ler_fonte of a source given as bytes (decoded as UTF-8) or text."""
+    return ler_fonte(dados.decode("utf-8", errors="replace") if isinstance(dados, bytes) else dados)
+
+
+def _incluidos(codigo, literais):
+    """The quoted #includes of a source read by ler_fonte: (line, the
+    file's name as written)."""
+    por_linha = {}
+    for numero, conteudo in literais:
+        por_linha.setdefault(numero, conteudo)
+    return [(numero, por_linha.get(numero, "")) for numero, linha in codigo.items()
+            if _INCLUDE_COM_ASPAS.search(linha)]
+
+
 def suspeitos_da_pasta(fontes):
     """What suspeitos finds in each of a folder's sources ({name: bytes}),
     in order of name. A program (main3.cpp, main.cpp) has the program's
@@ -219,8 +234,7 @@ def suspeitos(nome, dados, programa):
     program's rules or the list's: 'file:line: what', in order, each
     once. Patterns read the code as one text, so that a name and its
     parenthesis on two lines are seen together."""
-    texto = dados.decode("utf-8", errors="replace") if isinstance(dados, bytes) else dados
-    codigo, literais = ler_fonte(texto)
+    codigo, literais = ler(dados)
     numeros = sorted(codigo)
     inicios, partes, posicao = [], [], 0
     for numero in numeros:
@@ -239,16 +253,11 @@ def suspeitos(nome, dados, programa):
             achados += [(numeros[bisect.bisect_right(inicios, m.start()) - 1], dito)
                         for m in padrao.finditer(junto)]
     # An #include "…" names its file in a literal: absolute, or from outside.
-    por_linha = {}
-    for numero, conteudo in literais:
-        por_linha.setdefault(numero, conteudo)
-    for numero, linha in codigo.items():
-        if _INCLUDE_COM_ASPAS.search(linha):
-            arquivo = por_linha.get(numero, "")
-            if arquivo.startswith("/"):
-                achados.append((numero, "#include de caminho absoluto"))
-            elif ".." in arquivo:
-                achados.append((numero, "#include fora da pasta"))
+    for numero, arquivo in _incluidos(codigo, literais):
+        if arquivo.startswith("/"):
+            achados.append((numero, "#include de caminho absoluto"))
+        elif ".." in arquivo:
+            achados.append((numero, "#include fora da pasta"))
     vistos, saida = set(), []
     for numero, dito in sorted(achados):
         linha = "%s:%d: %s" % (nome, numero, dito)
@@ -261,20 +270,13 @@ def suspeitos(nome, dados, programa):
 def inclui(dados, arquivo):
     """Whether a source #includes `arquivo` (any letter case) by a quoted
     name: a program that includes tad3.cpp is built as one unit."""
-    texto = dados.decode("utf-8", errors="replace") if isinstance(dados, bytes) else dados
-    codigo, literais = ler_fonte(texto)
-    por_linha = {}
-    for numero, conteudo in literais:
-        por_linha.setdefault(numero, conteudo)
-    return any(_INCLUDE_COM_ASPAS.search(linha)
-               and por_linha.get(numero, "").strip().lower().rsplit("/", 1)[-1] == arquivo
-               for numero, linha in codigo.items())
+    return any(nome.strip().lower().rsplit("/", 1)[-1] == arquivo
+               for _, nome in _incluidos(*ler(dados)))
 
 
 def chamadas_e_definicoes(dados, nomes):
     """Which of `nomes` (functions) a source calls, and which it defines."""
-    texto = dados.decode("utf-8", errors="replace") if isinstance(dados, bytes) else dados
-    codigo = " ".join(ler_fonte(texto)[0].values())
+    codigo = " ".join(ler(dados)[0].values())
     chamados = {n for n in nomes if re.search(r"\b%s\s*\(" % n, codigo)}
     definidos = {n for n in nomes
                  if re.search(r"\b%s\s*\([^;{}()]*\)\s*(?:const\s*)?\{" % n, codigo)}
