@@ -40,18 +40,15 @@ CONFERIR = os.path.join(RAIZ, "conferir", "conferir.py")
 BASE = os.path.join(RAIZ, "tests", "alunos", "classe")
 sys.path.insert(0, os.path.join(RAIZ, "conferir", "caixa"))
 import caixa  # noqa: E402
+from limites import Limites, modulo_do_conferidor  # noqa: E402
 
 SEMENTE = str(secrets.randbits(48))
-# A hang of the checker: far past what its own bounds allow a class of this
-# size (a minute's budget and two builds of two minutes a folder, four
-# workers), which only a checker that stopped bounding its children reaches.
-LIMITE = 1800
+# A hang of the checker: each run of it is stopped at a bound derived from
+# its own limits for a class of that size, the load's stretch included
+# (tests/limites.py), which only a checker that stopped bounding its
+# children reaches.
+LIMITES = Limites(modulo_do_conferidor(CONFERIR))
 
-# A correct list as the student may have it: ok; the cases a fault fails.
-LISTA = ["elem", "compara", "lista_nova", "tamanho", "fim", "lista_vazia", "lista_cheia",
-         "inserir_ordem", "inserir_maiusculas", "inserir_desempate", "inserir_copia",
-         "inserir_cheia", "inserir_do_vetor", "imprimir", "busbin", "localizar",
-         "localizar_maiusculas", "buscar", "remover", "remover_fora", "remover_copia"]
 PROGRAMA = ["principal_" + n for n in ("n_0", "n_negativo", "n_1", "n_2", "n_5",
                                        "respostas_erradas", "n_e_resposta_na_mesma_linha",
                                        "n_3_outro_sorteio", "n_100", "n_150")]
@@ -158,9 +155,12 @@ FALHAS = [
 ]
 
 
-def conferir(argumentos, ambiente=None, tempo=LIMITE):
+def conferir(argumentos, pastas=1, ambiente=None):
+    """The checker run on a class of `pastas` folders: its status and what
+    it printed."""
     r = subprocess.run([sys.executable, CONFERIR, "--semente", SEMENTE] + argumentos,
-                       capture_output=True, text=True, env=ambiente, timeout=tempo)
+                       capture_output=True, text=True, env=ambiente,
+                       timeout=LIMITES.turma(pastas))
     return r.returncode, r.stdout + r.stderr
 
 
@@ -202,14 +202,14 @@ def variantes_honestas(temporario):
     return list(pastas.values())
 
 
-def conferir_turma(pastas, temporario, extra=()):
+def conferir_turma(pastas, temporario):
     """The folders checked as one class: the exit status, what it printed,
     each folder's report by its name (the reports hold what one folder
     checked alone prints) and the spreadsheet's rows by name."""
     relatorios = os.path.join(temporario, "relatorios")
     planilha = os.path.join(temporario, "notas.csv")
-    status, saida = conferir(["--relatorios", relatorios, "--csv", planilha] + list(extra) +
-                             [REFERENCIA, RELOGIO] + pastas)
+    status, saida = conferir(["--relatorios", relatorios, "--csv", planilha, REFERENCIA, RELOGIO]
+                             + pastas, len(pastas))
     textos = {}
     for nome in os.listdir(relatorios) if os.path.isdir(relatorios) else []:
         with open(os.path.join(relatorios, nome)) as f:
@@ -420,7 +420,8 @@ def caso_intruso(temporario):
 def caso_sem_sandbox(_):
     """Where bubblewrap is not at hand, the checker refuses, and says how
     to run without it; asked to, it checks a folder without it."""
-    status, saida = conferir([REFERENCIA, RELOGIO, BASE], dict(os.environ, PATH="/nenhum"))
+    status, saida = conferir([REFERENCIA, RELOGIO, BASE],
+                             ambiente=dict(os.environ, PATH="/nenhum"))
     if status != 2 or "--sem-sandbox" not in saida:
         return ["status %d:\n%s" % (status, saida)]
     status, saida = conferir(["--sem-sandbox", REFERENCIA, RELOGIO, BASE])
@@ -475,6 +476,8 @@ def main():
                      ("codigo_intruso_nao_sai_da_caixa", caso_intruso)] + casos
         else:
             print("sem bubblewrap que funcione aqui: so os casos sem sandbox rodam")
+        print("limites derivados do conferidor: %.0f s por pasta, %.0f s do que e feito uma "
+              "vez por rodada" % (LIMITES.pasta, LIMITES.rodada), flush=True)
         falhas = 0
         for nome, caso in casos:
             destino = os.path.join(pasta, nome)
