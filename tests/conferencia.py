@@ -308,37 +308,83 @@ def caso_linha_enorme(temporario):
     return problemas
 
 
+# A list whose every program sleeps before main: its folder ends only when
+# the checker's budget for it runs out, a minute or more after its build.
+DORMINHOCO = r'''
+#include <unistd.h>
+namespace {
+struct Dorminhoco {
+  Dorminhoco() { sleep(3600); }
+} dorminhoco;
+}
+'''
+
+
+def vivos(processos):
+    """Those of `processos` ({pid: start time}) still running: the same
+    pid with the same start time, and not a zombie."""
+    restam = []
+    for pid, inicio in processos.items():
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                campos = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if campos[19] == inicio and campos[0] != "Z":
+            restam.append(pid)
+    return restam
+
+
 def caso_interrompido(temporario):
-    """SIGINT in the middle of a class: the checker stops at once (it
-    kills what runs), keeps the rows done, says so, and shows no
-    traceback."""
-    pastas = []
-    for i in range(6):
+    """SIGINT in the middle of a class, once its honest folder is done and
+    while the others sleep: the checker stops at once (it kills what runs,
+    and none of its processes outlives it), keeps the row done, says so,
+    and shows no traceback."""
+    pastas = [os.path.join(temporario, "aluno_0")]
+    shutil.copytree(BASE, pastas[0])
+    for i in range(1, 6):
         pastas.append(os.path.join(temporario, "aluno_%d" % i))
-        shutil.copytree(BASE, pastas[-1])
+        plantar(pastas[-1], "tad3.cpp", "#include <strings.h>\n",
+                "#include <strings.h>\n" + DORMINHOCO)
     planilha = os.path.join(temporario, "notas.csv")
     p = subprocess.Popen([sys.executable, CONFERIR, "--semente", SEMENTE, "--csv", planilha,
                           REFERENCIA, RELOGIO] + pastas, stdout=subprocess.PIPE,
                          stderr=subprocess.STDOUT, text=True)
-    saida = []
-    for linha in p.stdout:  # the first folder done: the class is under way
-        saida.append(linha)
-        if linha.startswith("pasta 1 de 6"):
-            break
-    os.kill(p.pid, signal.SIGINT)
-    inicio = time.monotonic()
-    resto, _ = p.communicate(timeout=60)
-    demorou = time.monotonic() - inicio
+    # Only a hang reaches this: the sleeping folders would end by themselves.
+    vigia = threading.Timer(LIMITES.turma(len(pastas)), p.kill)
+    vigia.start()
+    try:
+        saida = []
+        for linha in p.stdout:  # the first folder done: the class is under way
+            saida.append(linha)
+            if linha.startswith("pasta 1 de 6"):
+                break
+        # The checker's processes the moment before, by their start time
+        # (a pid may be used again once its process ends).
+        processos = {}
+        for pid in caixa.arvore(p.pid) - {p.pid}:
+            try:
+                with open("/proc/%d/stat" % pid) as f:
+                    processos[pid] = f.read().rsplit(")", 1)[1].split()[19]
+            except OSError:
+                pass
+        os.kill(p.pid, signal.SIGINT)
+        resto, _ = p.communicate()
+        restaram = vivos(processos)
+    finally:
+        vigia.cancel()
+        if p.poll() is None:
+            p.kill()
+        p.wait()
     saida = "".join(saida) + resto
     problemas = []
-    # Generous: the class's workers stop their children at once, and a
-    # second is what it takes on an idle machine.
-    if p.returncode != 130 or demorou > 20:
-        problemas.append("status %s em %.1f s:\n%s" % (p.returncode, demorou, saida[-800:]))
+    if p.returncode != 130 or restaram:
+        problemas.append("status %s, %d processo(s) do conferidor ainda vivo(s):\n%s"
+                         % (p.returncode, len(restaram), saida[-800:]))
     if "Traceback" in saida or "interrompido" not in saida:
         problemas.append("sem o aviso, ou com um traceback:\n%s" % saida[-1500:])
     linhas = ler_planilha(planilha)
-    if not linhas or any(x["Nota"] != "10,00" for x in linhas.values()):
+    if sorted(linhas) != ["aluno_0"] or linhas["aluno_0"]["Nota"] != "10,00":
         problemas.append("planilha: %r" % linhas)
     return problemas
 
