@@ -1100,19 +1100,21 @@ def caso_tecla_antecipada(programa):
         s.fechar()
 
 
-def caso_segunda_tecla(programa):
-    """A second key 200 ms after the program read the first is no part of
-    it: it is left for the shell, and the program has ended by then. (The
-    200 ms are counted from the read, seen in /proc, not from the typing,
-    and can only grow on a busy machine, which changes nothing.)"""
-    s = Sessao(programa)
+def caso_segunda_tecla(programa, forjada):
+    """A second key typed once the program has given the terminal back
+    after the first is no part of it: it is left for the shell, and the
+    program ends. The preloaded `forjada` records the terminal given back,
+    which comes after the wait's last look at the input (50 ms after the
+    first key, and one more look once they are over), so that the second
+    key is typed after that look however busy the machine."""
+    registro = Registro(forjada)
+    s = Sessao(programa, ambiente=registro.ambiente)
     try:
         ate_a_espera_final(s, b"1")
-        lidos = bytes_lidos(s.pid)
+        registro.esperar("cru")
+        antes = len(registro.linhas())
         s.digitar(b"x")
-        if not esperar_lidos(s, lidos + 1):
-            return ["a tecla nao foi lida: %s" % como_esta(s)]
-        time.sleep(0.2)
+        registro.esperar("normal", depois=antes)
         s.digitar(b"y")
         problemas = []
         status = s.esperar_fim()
@@ -1123,6 +1125,7 @@ def caso_segunda_tecla(programa):
         return problemas
     finally:
         s.fechar()
+        registro.apagar()
 
 
 def caso_enxurrada(programa):
@@ -1228,10 +1231,12 @@ class Registro:
         except FileNotFoundError:
             return []
 
-    def esperar(self, palavra, limite=20.0):
-        """Waits up to `limite` for the hold `palavra` to begin."""
+    def esperar(self, palavra, limite=20.0, depois=0):
+        """Waits up to `limite` for the hold `palavra` to begin (or the
+        terminal's change `palavra`), among the lines after the first
+        `depois`."""
         fim = time.monotonic() + limite
-        while palavra not in self.linhas():
+        while palavra not in self.linhas()[depois:]:
             if time.monotonic() >= fim:
                 raise Falha("o programa nao chegou ao ponto %r dos substitutos" % palavra)
             time.sleep(0.002)
@@ -1832,6 +1837,8 @@ def casos(forjada):
                caso_retomado_e_devolvido_na_leitura, forjada)
         yield "fundo_fg_enquanto_a_parada_SIGTTIN_e_atendida", caso_fg_durante_a_parada, forjada
         yield "enxurrada_de_SIGCHLD", caso_enxurrada_de_sigchld, forjada
+        yield ("tecla_segunda_depois_do_terminal_devolvido_fica_para_o_shell",
+               caso_segunda_tecla, forjada)
     yield "sinal_SIGKILL_deixa_um_terminal_que_espera_tecla", caso_morto_na_espera, signal.SIGKILL
     yield "parada_SIGSTOP_deixa_um_terminal_que_espera_tecla", caso_morto_na_espera, signal.SIGSTOP
     yield "enxurrada_de_SIGCONT_SIGCHLD_SIGURG_SIGWINCH", caso_enxurrada
@@ -1867,7 +1874,6 @@ def casos(forjada):
     yield "o_terminal_desliga_com_SIGHUP_ignorado", caso_desligado
     yield "o_terminal_desliga_com_o_trabalho_parado", caso_desligado, True
     yield "tecla_digitada_antes_da_espera", caso_tecla_antecipada
-    yield "tecla_segunda_200_ms_depois_fica_para_o_shell", caso_segunda_tecla
     yield "entrada_bloqueia_para_o_proximo_leitor", caso_o_proximo_leitor
     yield "entrada_sem_bloqueio", caso_entrada_sem_bloqueio, b"1", False
     yield "entrada_e_saida_sem_bloqueio", caso_entrada_sem_bloqueio, b"100", True
