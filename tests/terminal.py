@@ -779,12 +779,7 @@ def fg(s):
 
 def parado(pid, limite=10.0):
     """Whether process `pid` is stopped, or ends stopped within `limite`."""
-    fim = time.monotonic() + limite
-    while estado(pid) != "T":
-        if estado(pid) in (None, "Z") or time.monotonic() >= fim:
-            return False
-        time.sleep(0.005)
-    return True
+    return esperar_estado(pid, "T", limite)
 
 
 def caso_fundo_sem_ttin(programa, so_no_programa=False):
@@ -1385,10 +1380,11 @@ def caso_parada_antes_da_espera(programa, forjada, depois_de_bg_e_fg=False):
 
 
 def caso_o_proximo_leitor(programa):
-    """After the key, the shell's next reader of the terminal (here sh's
-    `read`, in the foreground of the terminal's session as the shell runs
-    it) shares the program's open file: it must wait for its line, not fail
-    at once as on a file left O_NONBLOCK."""
+    """After the key, the next reader of the terminal shares the program's
+    open file: it must wait for its line, not fail at once as on a file
+    left O_NONBLOCK. The reader is sh's `read`, forked by the test outside
+    the terminal's session (no job control stops it), and typed to once it
+    sleeps in its read of standard input."""
     s = Sessao(programa)
     try:
         problemas = []
@@ -1404,7 +1400,7 @@ def caso_o_proximo_leitor(programa):
             finally:
                 os._exit(127)
         try:
-            if esperar_estado(leitor, "S"):  # asleep in its read
+            if esperar_estado(leitor, "S", em="0 0x0 "):  # asleep in its read
                 s.digitar(b"abc\n")
                 s.ler_ate(b"leu abc\r\n")
             else:
@@ -1421,14 +1417,32 @@ def caso_o_proximo_leitor(programa):
         s.fechar()
 
 
-def esperar_estado(pid, esperado, limite=10.0):
-    """Waits up to `limite` for process `pid` to be in state `esperado`."""
+def chamada(pid):
+    """The system call process `pid` is in, as /proc/PID/syscall has it
+    (its number, then its arguments: "0 0x0 ..." is a read of standard
+    input on x86-64); "" once it is gone."""
+    try:
+        with open("/proc/%d/syscall" % pid) as f:
+            return f.read()
+    except (FileNotFoundError, ProcessLookupError):
+        return ""
+
+
+def esperar_estado(pid, esperado, limite=10.0, em=None):
+    """Waits up to `limite` for process `pid` to be in state `esperado`,
+    and with `em`, in the system call whose /proc/PID/syscall starts so
+    (read before the state: a process just woken from the call still
+    shows it, but no longer asleep); False if it ends first, or the time
+    runs out."""
     fim = time.monotonic() + limite
-    while estado(pid) != esperado:
-        if estado(pid) in (None, "Z") or time.monotonic() >= fim:
+    while True:
+        dentro = em is None or chamada(pid).startswith(em)
+        agora = estado(pid)
+        if dentro and agora == esperado:
+            return True
+        if agora in (None, "Z") or time.monotonic() >= fim:
             return False
         time.sleep(0.002)
-    return True
 
 
 def caso_cont_ao_terminar(programa, forjada):
