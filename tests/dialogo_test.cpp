@@ -493,8 +493,9 @@ TEST(Dialogo, FalhaDepoisDaTeclaFinalTerminaComErro) {
 // sorteia, over this platform's rand(), seeded as main seeds it: every
 // draw lies in the list, every position comes up, each about as often as
 // the others, and the draws follow the generator, as the checker's fixed
-// clock relies on: the same seed, the same positions.
-TEST(Sorteia, CobreTodasAsPosicoesPorIgual) {
+// clock relies on: the same seed, the same positions. (Which position
+// each value of rand() gives is tests/sorteio_test.cpp's.)
+TEST(Sorteia, CobreTodasAsPosicoesESegueASemente) {
   for (int tamanho : {1, 2, 3, 7, 64, 99, 100}) {
     const int vezes = 2000 * tamanho;
     std::vector<int> contagem(tamanho, 0);
