@@ -28,14 +28,15 @@ instead and stays stopped (after SIGSTOP too, and when the shell takes
 the terminal back without a word); that stops and continues sent
 microseconds apart end as the last one calls for, the terminal given
 back whenever the job is stopped; that an orphaned job, or one whose
-shell went away, leaves the shell's terminal and keys alone; that a terminal other than the controlling one
-is simply read; that signals ignored or blocked at start stay so; that
-input that does not block is waited for without spinning; that when
-the final prompt cannot be written the program ends at once; that the
-terminal's open file blocks afterwards as it did; and that a shell that
-takes the terminal back or hands it over between the program's look at
-the foreground and what it does next keeps its settings. It reads
-Linux's /proc. Given CASE names, only those run.
+shell went away, leaves the shell's terminal and keys alone; that a
+terminal other than the controlling one is simply read; that signals
+ignored or blocked at start stay so; that input that does not block is
+waited for without spinning; that when the final prompt cannot be
+written the program ends at once; that the terminal's open file blocks
+afterwards as it did; and that a shell that takes the terminal back or
+hands it over between the program's look at the foreground and what it
+does next keeps its settings. It reads Linux's /proc. Given CASE names,
+only those run.
 
 Every case waits for the state it needs (a stop, raw mode, bytes in the
 input queue) with a generous limit, never sleeping a fixed time and then
@@ -599,16 +600,16 @@ def caso_saida_redirecionada(programa):
         s.fechar()
 
 
-def caso_sinal(programa, sinal, depois_da_tecla=None, descritores=None, de_novo_apos=None):
+def caso_sinal(programa, sinal, forjada=None, descritores=None, de_novo_apos=None):
     """A signal that ends the program during the final wait (with
-    `depois_da_tecla`, the stand-ins of espera_forjada.cpp, once the
+    `forjada`, the stand-ins of espera_forjada.cpp preloaded, sent once the
     program has read a key, while it waits for the rest of it, its clock
     held so that this lasts until the signal comes however busy the
     machine; with `descritores`, under that limit on open files; with
     `de_novo_apos`, sent again that many seconds later, while the first
     one is being answered): the terminal gets its settings back, and the
     program dies of that very signal at once."""
-    registro = Registro(depois_da_tecla) if depois_da_tecla else None
+    registro = Registro(forjada) if forjada else None
     s = Sessao(programa, descritores=descritores, ambiente=registro and registro.ambiente)
     try:
         problemas = []
@@ -1829,7 +1830,8 @@ def casos(forjada):
     if forjada:
         lento = com_forjada(forjada, "lenta")
         yield "tempestade_com_tcsetattr_lento", caso_tempestade, 40, lento
-        yield "SIGTERM_com_o_trabalho_parado_e_tcsetattr_lento", caso_term_com_o_trabalho_parado, 15, lento
+        yield ("SIGTERM_com_o_trabalho_parado_e_tcsetattr_lento", caso_term_com_o_trabalho_parado,
+               15, lento)
         yield "sinal_SIGSEGV_de_uma_falha_dentro_da_espera", caso_falha_na_espera, forjada
         yield ("parada_de_novo_durante_a_retomada_e_bg", caso_segunda_parada_na_retomada,
                forjada)

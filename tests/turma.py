@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The class mode of the checker (conferir/turma.py), without compiling
+"""The class mode of the checker (conferir/juiz/turma.py), without compiling
 anything: submissions as a learning platform hands them out, hostile
 archives and links, a class read once by descriptor (a folder swapped
 while or after it is read), one student refused without the others,
