@@ -276,16 +276,10 @@ def caso_falhas(temporario):
     return problemas
 
 
-LINHA_ENORME = r'''
-#define A0 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-#define A1 A0 A0 A0 A0
-#define A2 A1 A1 A1 A1
-#define A3 A2 A2 A2 A2
-#define A4 A3 A3 A3 A3
-#define A5 A4 A4 A4 A4
-#define A6 A5 A5 A5 A5
-static_assert(sizeof(int) == 1, A6 A6 A6 A6);
-'''
+# A header that makes the compiler write a line of a million characters,
+# then includes the list's own header as declaracoes.h (one of the
+# hostile folders too).
+ASSERT_GIGANTE = os.path.join(RAIZ, "tests", "hostis", "assert_gigante", "tad3.h")
 
 
 def caso_linha_enorme(temporario):
@@ -293,8 +287,8 @@ def caso_linha_enorme(temporario):
     both rows, and a report of the honest folder that passed."""
     enorme = os.path.join(temporario, "enorme")
     shutil.copytree(BASE, enorme)
-    with open(os.path.join(enorme, "tad3.h"), "a") as f:
-        f.write(LINHA_ENORME)
+    os.rename(os.path.join(enorme, "tad3.h"), os.path.join(enorme, "declaracoes.h"))
+    shutil.copyfile(ASSERT_GIGANTE, os.path.join(enorme, "tad3.h"))
     honesta = os.path.join(temporario, "honesta")
     shutil.copytree(BASE, honesta)
     status, saida, textos, linhas = conferir_turma([enorme, honesta], temporario)
