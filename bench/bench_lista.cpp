@@ -214,10 +214,18 @@ void um_caractere() { static_cast<void>(std::getchar()); }
 // /dev/null, through stdio as the program writes it.
 void Execucao(benchmark::State& state) {
   Fluxos fluxos(entrada_cem(), 0, "/dev/null");
-  if (!fluxos.ok()) state.SkipWithError("a entrada e a saida padrao nao foram apontadas");
+  if (!fluxos.ok()) {
+    state.SkipWithError("a entrada e a saida padrao nao foram apontadas");
+    return;
+  }
   for (auto _ : state) {
     fluxos.recomecar();
-    benchmark::DoNotOptimize(testa_lista(sempre_a_primeira, um_caractere));
+    const int status = testa_lista(sempre_a_primeira, um_caractere);
+    benchmark::DoNotOptimize(status);
+    if (status != 0) {
+      state.SkipWithError("o dialogo nao chegou ao fim (status diferente de 0)");
+      break;
+    }
   }
 }
 BENCHMARK(Execucao);
@@ -231,7 +239,14 @@ void Piso(benchmark::State& state) {
   std::string transcricao;
   {
     Fluxos fluxos(entrada_cem());
-    testa_lista(sempre_a_primeira, um_caractere);
+    if (!fluxos.ok()) {
+      state.SkipWithError("a entrada e a saida padrao da transcricao nao foram apontadas");
+      return;
+    }
+    if (testa_lista(sempre_a_primeira, um_caractere) != 0) {
+      state.SkipWithError("o dialogo da transcricao nao chegou ao fim (status diferente de 0)");
+      return;
+    }
     transcricao = fluxos.saida();
   }
   std::vector<std::string> pedacos;
@@ -246,7 +261,10 @@ void Piso(benchmark::State& state) {
     inicio = fim;
   }
   Fluxos fluxos("", 0, "/dev/null");
-  if (!fluxos.ok()) state.SkipWithError("a saida padrao nao foi apontada");
+  if (!fluxos.ok()) {
+    state.SkipWithError("a saida padrao nao foi apontada");
+    return;
+  }
   for (auto _ : state) {
     for (const std::string& p : pedacos) {
       std::fwrite(p.data(), 1, p.size(), stdout);

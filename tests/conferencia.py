@@ -40,18 +40,15 @@ CONFERIR = os.path.join(RAIZ, "conferir", "conferir.py")
 BASE = os.path.join(RAIZ, "tests", "alunos", "classe")
 sys.path.insert(0, os.path.join(RAIZ, "conferir", "caixa"))
 import caixa  # noqa: E402
+from limites import Limites, modulo_do_conferidor  # noqa: E402
 
 SEMENTE = str(secrets.randbits(48))
-# A hang of the checker: far past what its own bounds allow a class of this
-# size (a minute's budget and two builds of two minutes a folder, four
-# workers), which only a checker that stopped bounding its children reaches.
-LIMITE = 1800
+# A hang of the checker: each run of it is stopped at a bound derived from
+# its own limits for a class of that size, the load's stretch included
+# (tests/limites.py), which only a checker that stopped bounding its
+# children reaches.
+LIMITES = Limites(modulo_do_conferidor(CONFERIR))
 
-# A correct list as the student may have it: ok; the cases a fault fails.
-LISTA = ["elem", "compara", "lista_nova", "tamanho", "fim", "lista_vazia", "lista_cheia",
-         "inserir_ordem", "inserir_maiusculas", "inserir_desempate", "inserir_copia",
-         "inserir_cheia", "inserir_do_vetor", "imprimir", "busbin", "localizar",
-         "localizar_maiusculas", "buscar", "remover", "remover_fora", "remover_copia"]
 PROGRAMA = ["principal_" + n for n in ("n_0", "n_negativo", "n_1", "n_2", "n_5",
                                        "respostas_erradas", "n_e_resposta_na_mesma_linha",
                                        "n_3_outro_sorteio", "n_100", "n_150")]
@@ -163,9 +160,12 @@ FALHAS = [
 ]
 
 
-def conferir(argumentos, ambiente=None, tempo=LIMITE):
+def conferir(argumentos, pastas=1, ambiente=None):
+    """The checker run on a class of `pastas` folders: its status and what
+    it printed."""
     r = subprocess.run([sys.executable, CONFERIR, "--semente", SEMENTE] + argumentos,
-                       capture_output=True, text=True, env=ambiente, timeout=tempo)
+                       capture_output=True, text=True, env=ambiente,
+                       timeout=LIMITES.turma(pastas))
     return r.returncode, r.stdout + r.stderr
 
 
@@ -207,14 +207,14 @@ def variantes_honestas(temporario):
     return list(pastas.values())
 
 
-def conferir_turma(pastas, temporario, extra=()):
+def conferir_turma(pastas, temporario):
     """The folders checked as one class: the exit status, what it printed,
     each folder's report by its name (the reports hold what one folder
     checked alone prints) and the spreadsheet's rows by name."""
     relatorios = os.path.join(temporario, "relatorios")
     planilha = os.path.join(temporario, "notas.csv")
-    status, saida = conferir(["--relatorios", relatorios, "--csv", planilha] + list(extra) +
-                             [REFERENCIA, RELOGIO] + pastas)
+    status, saida = conferir(["--relatorios", relatorios, "--csv", planilha, REFERENCIA, RELOGIO]
+                             + pastas, len(pastas))
     textos = {}
     for nome in os.listdir(relatorios) if os.path.isdir(relatorios) else []:
         with open(os.path.join(relatorios, nome)) as f:
@@ -281,16 +281,10 @@ def caso_falhas(temporario):
     return problemas
 
 
-LINHA_ENORME = r'''
-#define A0 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-#define A1 A0 A0 A0 A0
-#define A2 A1 A1 A1 A1
-#define A3 A2 A2 A2 A2
-#define A4 A3 A3 A3 A3
-#define A5 A4 A4 A4 A4
-#define A6 A5 A5 A5 A5
-static_assert(sizeof(int) == 1, A6 A6 A6 A6);
-'''
+# A header that makes the compiler write a line of a million characters,
+# then includes the list's own header as declaracoes.h (one of the
+# hostile folders too).
+ASSERT_GIGANTE = os.path.join(RAIZ, "tests", "hostis", "assert_gigante", "tad3.h")
 
 
 def caso_linha_enorme(temporario):
@@ -298,8 +292,8 @@ def caso_linha_enorme(temporario):
     both rows, and a report of the honest folder that passed."""
     enorme = os.path.join(temporario, "enorme")
     shutil.copytree(BASE, enorme)
-    with open(os.path.join(enorme, "tad3.h"), "a") as f:
-        f.write(LINHA_ENORME)
+    os.rename(os.path.join(enorme, "tad3.h"), os.path.join(enorme, "declaracoes.h"))
+    shutil.copyfile(ASSERT_GIGANTE, os.path.join(enorme, "tad3.h"))
     honesta = os.path.join(temporario, "honesta")
     shutil.copytree(BASE, honesta)
     status, saida, textos, linhas = conferir_turma([enorme, honesta], temporario)
@@ -313,37 +307,83 @@ def caso_linha_enorme(temporario):
     return problemas
 
 
+# A list whose every program sleeps before main: its folder ends only when
+# the checker's budget for it runs out, a minute or more after its build.
+DORMINHOCO = r'''
+#include <unistd.h>
+namespace {
+struct Dorminhoco {
+  Dorminhoco() { sleep(3600); }
+} dorminhoco;
+}
+'''
+
+
+def vivos(processos):
+    """Those of `processos` ({pid: start time}) still running: the same
+    pid with the same start time, and not a zombie."""
+    restam = []
+    for pid, inicio in processos.items():
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                campos = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if campos[19] == inicio and campos[0] != "Z":
+            restam.append(pid)
+    return restam
+
+
 def caso_interrompido(temporario):
-    """SIGINT in the middle of a class: the checker stops at once (it
-    kills what runs), keeps the rows done, says so, and shows no
-    traceback."""
-    pastas = []
-    for i in range(6):
+    """SIGINT in the middle of a class, once its honest folder is done and
+    while the others sleep: the checker stops at once (it kills what runs,
+    and none of its processes outlives it), keeps the row done, says so,
+    and shows no traceback."""
+    pastas = [os.path.join(temporario, "aluno_0")]
+    shutil.copytree(BASE, pastas[0])
+    for i in range(1, 6):
         pastas.append(os.path.join(temporario, "aluno_%d" % i))
-        shutil.copytree(BASE, pastas[-1])
+        plantar(pastas[-1], "tad3.cpp", "#include <strings.h>\n",
+                "#include <strings.h>\n" + DORMINHOCO)
     planilha = os.path.join(temporario, "notas.csv")
     p = subprocess.Popen([sys.executable, CONFERIR, "--semente", SEMENTE, "--csv", planilha,
                           REFERENCIA, RELOGIO] + pastas, stdout=subprocess.PIPE,
                          stderr=subprocess.STDOUT, text=True)
-    saida = []
-    for linha in p.stdout:  # the first folder done: the class is under way
-        saida.append(linha)
-        if linha.startswith("pasta 1 de 6"):
-            break
-    os.kill(p.pid, signal.SIGINT)
-    inicio = time.monotonic()
-    resto, _ = p.communicate(timeout=60)
-    demorou = time.monotonic() - inicio
+    # Only a hang reaches this: the sleeping folders would end by themselves.
+    vigia = threading.Timer(LIMITES.turma(len(pastas)), p.kill)
+    vigia.start()
+    try:
+        saida = []
+        for linha in p.stdout:  # the first folder done: the class is under way
+            saida.append(linha)
+            if linha.startswith("pasta 1 de 6"):
+                break
+        # The checker's processes the moment before, by their start time
+        # (a pid may be used again once its process ends).
+        processos = {}
+        for pid in caixa.arvore(p.pid) - {p.pid}:
+            try:
+                with open("/proc/%d/stat" % pid) as f:
+                    processos[pid] = f.read().rsplit(")", 1)[1].split()[19]
+            except OSError:
+                pass
+        os.kill(p.pid, signal.SIGINT)
+        resto, _ = p.communicate()
+        restaram = vivos(processos)
+    finally:
+        vigia.cancel()
+        if p.poll() is None:
+            p.kill()
+        p.wait()
     saida = "".join(saida) + resto
     problemas = []
-    # Generous: the class's workers stop their children at once, and a
-    # second is what it takes on an idle machine.
-    if p.returncode != 130 or demorou > 20:
-        problemas.append("status %s em %.1f s:\n%s" % (p.returncode, demorou, saida[-800:]))
+    if p.returncode != 130 or restaram:
+        problemas.append("status %s, %d processo(s) do conferidor ainda vivo(s):\n%s"
+                         % (p.returncode, len(restaram), saida[-800:]))
     if "Traceback" in saida or "interrompido" not in saida:
         problemas.append("sem o aviso, ou com um traceback:\n%s" % saida[-1500:])
     linhas = ler_planilha(planilha)
-    if not linhas or any(x["Nota"] != "10,00" for x in linhas.values()):
+    if sorted(linhas) != ["aluno_0"] or linhas["aluno_0"]["Nota"] != "10,00":
         problemas.append("planilha: %r" % linhas)
     return problemas
 
@@ -425,7 +465,8 @@ def caso_intruso(temporario):
 def caso_sem_sandbox(_):
     """Where bubblewrap is not at hand, the checker refuses, and says how
     to run without it; asked to, it checks a folder without it."""
-    status, saida = conferir([REFERENCIA, RELOGIO, BASE], dict(os.environ, PATH="/nenhum"))
+    status, saida = conferir([REFERENCIA, RELOGIO, BASE],
+                             ambiente=dict(os.environ, PATH="/nenhum"))
     if status != 2 or "--sem-sandbox" not in saida:
         return ["status %d:\n%s" % (status, saida)]
     status, saida = conferir(["--sem-sandbox", REFERENCIA, RELOGIO, BASE])
@@ -480,6 +521,8 @@ def main():
                      ("codigo_intruso_nao_sai_da_caixa", caso_intruso)] + casos
         else:
             print("sem bubblewrap que funcione aqui: so os casos sem sandbox rodam")
+        print("limites derivados do conferidor: %.0f s por pasta, %.0f s do que e feito uma "
+              "vez por rodada" % (LIMITES.pasta, LIMITES.rodada), flush=True)
         falhas = 0
         for nome, caso in casos:
             destino = os.path.join(pasta, nome)

@@ -425,14 +425,37 @@ Execucao executar_com_limite(const std::string& entrada, rlim_t limite, std::str
   return e;
 }
 
+// How many bytes of `entrada` (an answer a line) a run leaves unread when
+// its output fails past `limite` bytes: it has answered every prompt of
+// the complete run's output `completa` that ends within the limit, and
+// stops at the first that does not, without reading on.
+std::size_t restantes_ao_falhar(const std::string& completa, const std::string& entrada,
+                                std::size_t limite) {
+  std::size_t respondidas = 0;
+  for (const std::string& prompt : {kPedeN, kConfirma}) {
+    for (auto p = completa.find(prompt); p != std::string::npos; p = completa.find(prompt, p + 1)) {
+      if (p + prompt.size() <= limite) ++respondidas;
+    }
+  }
+  if (respondidas == 0) return entrada.size();
+  std::size_t lido = 0;
+  for (std::size_t i = 0; i < respondidas; ++i) lido = entrada.find('\n', lido) + 1;
+  // The count is read by scanf, which leaves its line end for the next read.
+  if (respondidas == 1) --lido;
+  return entrada.size() - lido;
+}
+
 TEST(Dialogo, SaidaQueFalhaTerminaComErro) {
+  const std::string entrada = "2\nc\nc\nc\nc\n\n";
+  const Execucao completa = executar(entrada);
+  ASSERT_EQ(completa.status, 0);
   for (rlim_t limite : {0, 10, 60, 200, 400}) {
     std::string erro;
-    const Execucao e = executar_com_limite("2\nc\nc\nc\nc\n\n", limite, &erro);
+    const Execucao e = executar_com_limite(entrada, limite, &erro);
     EXPECT_EQ(e.status, 1) << limite;
     EXPECT_EQ(erro, kErroDeEscrita) << limite;
     // It stopped at the first wait after the failure instead of reading on.
-    EXPECT_GT(e.restantes, 0U) << limite;
+    EXPECT_EQ(e.restantes, restantes_ao_falhar(completa.saida, entrada, limite)) << limite;
     EXPECT_EQ(e.esperas, 0) << limite;
   }
 }
@@ -470,8 +493,9 @@ TEST(Dialogo, FalhaDepoisDaTeclaFinalTerminaComErro) {
 // sorteia, over this platform's rand(), seeded as main seeds it: every
 // draw lies in the list, every position comes up, each about as often as
 // the others, and the draws follow the generator, as the checker's fixed
-// clock relies on: the same seed, the same positions.
-TEST(Sorteia, CobreTodasAsPosicoesPorIgual) {
+// clock relies on: the same seed, the same positions. (Which position
+// each value of rand() gives is tests/sorteio_test.cpp's.)
+TEST(Sorteia, CobreTodasAsPosicoesESegueASemente) {
   for (int tamanho : {1, 2, 3, 7, 64, 99, 100}) {
     const int vezes = 2000 * tamanho;
     std::vector<int> contagem(tamanho, 0);

@@ -48,21 +48,20 @@ every attack fails or is flagged for review, as ATAQUES says, and every
 honest folder passes clean.
 
 A run that never ends is caught by a bound derived from what the checker
-guarantees, not by a guess at how fast this machine is: each folder takes
-at most its budget or its first build's limit, whichever is longer, plus
-the slack its second build gets past the budget; the workers take the
-folders in turns; the run's own work (the clock, this program's records
-and transcripts) takes at most the limits the checker sets on it. Only a
-run that hangs reaches it.
+guarantees (tests/limites.py), not by a guess at how fast this machine
+is: each folder takes at most its budget or its first build's limit,
+whichever is longer, plus the slack its second build gets past the
+budget, stretched by the most the load can stretch them; the workers take
+the folders in turns; the run's own work (the clock, this program's
+records and transcripts) takes at most the limits the checker sets on
+it. Only a run that hangs reaches it.
 
 CHECKER replaces conferir/conferir.py (a weakened copy shows that the
 assertions fire). Where bubblewrap cannot start here, nothing runs.
 """
 import csv
 import hashlib
-import importlib.machinery
 import io
-import math
 import os
 import secrets
 import shutil
@@ -74,7 +73,8 @@ import tempfile
 import threading
 import time
 import traceback
-import types
+
+from limites import LIMITE_DO_QUE_E_NOSSO, Limites, modulo_do_conferidor
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HOSTIS = os.path.join(RAIZ, "tests", "hostis")
@@ -151,62 +151,10 @@ STUBS = b"""#include <cstdio>
 #include "respostas_erradas.h"
 """
 
-# The checker's limits this test derives its bounds from, besides those it
-# names (the folder's budget, the build's limit): conferir.py gives each of
-# this program's own runs (the clock's builds, the reference driver, each
-# reference transcript) 120 s, its check that bubblewrap starts 30 s, and a
-# killed command up to 2 s to be reaped, then the final wait of a program
-# 10 s. A folder's own work outside its commands (copies, judging) is
-# given FOLGA_DA_PASTA.
-LIMITE_DO_QUE_E_NOSSO = 120
-LIMITE_DO_SANDBOX = 30
-FIM_DE_UM_COMANDO = 2 + 10
-FOLGA_DA_PASTA = 15
-
 # As root, the ordinary user's id: USUARIO_BASE + a number held by an
 # abstract socket, below the checker's own workers' ids (caixa.UID_BASE).
 USUARIO_BASE = 1_980_000_000
 VAGAS_DE_USUARIO = 100_000
-
-
-# ---- The checker's guarantees ---------------------------------------------------
-
-def modulo_do_conferidor(conferidor):
-    """conferir.py (or CHECKER) as a module, its caixa and juiz beside it."""
-    pasta = os.path.dirname(conferidor)
-    for caminho in (pasta, os.path.join(pasta, "juiz"), os.path.join(pasta, "caixa")):
-        if caminho not in sys.path:  # before tests/, which has modules of the same names
-            sys.path.insert(0, caminho)
-    modulo = types.ModuleType("conferir_sob_ataque")
-    modulo.__file__ = conferidor
-    importlib.machinery.SourceFileLoader(modulo.__name__, conferidor).exec_module(modulo)
-    return modulo
-
-
-class Limites:
-    """How long a run of the checker may take, from its own limits."""
-
-    def __init__(self, conferir):
-        orcamento = conferir.ORCAMENTO_DA_PASTA
-        compilacao = conferir.caixa.LIMITE_DO_COMPILADOR
-        # A folder: its first build may use the whole build limit, the
-        # budget covers its runs, and its second build may go past the
-        # budget by half the build limit (caixa.Espaco.compilar).
-        self.pasta = (max(compilacao, orcamento) + compilacao / 2 + 3 * FIM_DE_UM_COMANDO
-                      + FOLGA_DA_PASTA)
-        # Once a run: the clock built once a second, the reference driver,
-        # this program's transcripts, and the check of bubblewrap.
-        proprios = len(conferir.principal.RELOGIOS) + 1 + len(conferir.principal.CASOS)
-        self.rodada = (proprios * (LIMITE_DO_QUE_E_NOSSO + FIM_DE_UM_COMANDO) + LIMITE_DO_SANDBOX
-                       + FIM_DE_UM_COMANDO)
-
-    @staticmethod
-    def trabalhadores(pastas):
-        """As many workers as conferir.py's conferir_tudo starts."""
-        return max(1, min(pastas, 2 * (os.cpu_count() or 1), 16))
-
-    def turma(self, pastas):
-        return self.rodada + math.ceil(pastas / self.trabalhadores(pastas)) * self.pasta
 
 
 # ---- Targets -----------------------------------------------------------------

@@ -217,7 +217,7 @@ PILHA_MUTUA = (
 MEMORIA = ("==17642==AddressSanitizer: hard rss limit exhausted (512Mb vs 529Mb)\n"
            "==17642==Process memory map follows:\n"
            "\t0x00007fff7000-0x00008fff7000\t\n"
-           "\t0x5631fbdd6000-0x5631fbddd000\t/tmp/trabalho/conferir_lista\n"
+           "\t0x5631fbdd6000-0x5631fbddd000\t/tmp/trabalho/motor\n"
            "==17642==End of process memory map.\n")
 
 HEAP = (
@@ -228,13 +228,13 @@ HEAP = (
     _pilha(("__asan_memcpy", "../../../../src/libsanitizer/asan/asan_interceptors_memintrinsics"
             ".cpp:22"),
            ("Lista::Inserir(elem*)", "/tmp/trabalho/tad3.cpp:31:12"),
-           ("caso_inserir_cheia", "/tmp/trabalho/conferidor_lista.cpp:210:5"),
-           ("main", "/tmp/trabalho/conferidor_lista.cpp:400:3")) +
+           ("Motor::aplicar(std::string const&)", "/tmp/trabalho/motor.cpp:268:5"),
+           ("main", "/tmp/trabalho/motor.cpp:340:3")) +
     "\n\n0x60e0000000d6 is located 0 bytes to the right of 5054-byte region\n"
     "allocated by thread T0 here:\n" +
     _pilha(("operator new(unsigned long)", "../../../../src/libsanitizer/asan/"
             "asan_new_delete.cpp:95"),
-           ("caso_inserir_cheia", "/tmp/trabalho/conferidor_lista.cpp:200:20")) +
+           ("Motor::nova()", "/tmp/trabalho/motor.cpp:118:20")) +
     "\n\nSUMMARY: AddressSanitizer: heap-buffer-overflow /tmp/trabalho/tad3.cpp:31 in "
     "Lista::Inserir(elem*)\n")
 
@@ -246,7 +246,7 @@ NULO = ("==5==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000000 (p
 
 UBSAN = "tad3.cpp:22:50: runtime error: index 101 out of bounds for type 'elem [101]'\n"
 
-ASSERT = "conferir_lista: tad3.cpp:13: int Lista::Fim() const: Assertion `nelem >= 0' failed.\n"
+ASSERT = "motor: tad3.cpp:13: int Lista::Fim() const: Assertion `nelem >= 0' failed.\n"
 
 # name, status, stderr, stdout, words that must be said, words that must not
 QUEDAS = [
@@ -260,7 +260,7 @@ QUEDAS = [
      "std::bad_alloc\n", "", ["memória demais"], ["SIGABRT"]),
     ("alem_do_bloco", 1, HEAP,
      "", ["além de um bloco do heap", "escrita de 50 bytes", "Lista::Inserir(elem*)",
-          "tad3.cpp:31"], ["conferidor", "memcpy"]),
+          "tad3.cpp:31"], ["motor", "Motor", "memcpy"]),
     ("ponteiro_nulo", 1, NULO, "", ["ponteiro nulo", "elem::compara(elem*)"], []),
     ("indefinido", 1, UBSAN, "", ["índice 101 fora do vetor", "tad3.cpp:22"], []),
     ("assert_com_o_que_escreveu", 134, ASSERT,

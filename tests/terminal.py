@@ -28,14 +28,15 @@ instead and stays stopped (after SIGSTOP too, and when the shell takes
 the terminal back without a word); that stops and continues sent
 microseconds apart end as the last one calls for, the terminal given
 back whenever the job is stopped; that an orphaned job, or one whose
-shell went away, leaves the shell's terminal and keys alone; that a terminal other than the controlling one
-is simply read; that signals ignored or blocked at start stay so; that
-input that does not block is waited for without spinning; that when
-the final prompt cannot be written the program ends at once; that the
-terminal's open file blocks afterwards as it did; and that a shell that
-takes the terminal back or hands it over between the program's look at
-the foreground and what it does next keeps its settings. It reads
-Linux's /proc. Given CASE names, only those run.
+shell went away, leaves the shell's terminal and keys alone; that a
+terminal other than the controlling one is simply read; that signals
+ignored or blocked at start stay so; that input that does not block is
+waited for without spinning; that when the final prompt cannot be
+written the program ends at once; that the terminal's open file blocks
+afterwards as it did; and that a shell that takes the terminal back or
+hands it over between the program's look at the foreground and what it
+does next keeps its settings. It reads Linux's /proc. Given CASE names,
+only those run.
 
 Every case waits for the state it needs (a stop, raw mode, bytes in the
 input queue) with a generous limit, never sleeping a fixed time and then
@@ -599,16 +600,16 @@ def caso_saida_redirecionada(programa):
         s.fechar()
 
 
-def caso_sinal(programa, sinal, depois_da_tecla=None, descritores=None, de_novo_apos=None):
+def caso_sinal(programa, sinal, forjada=None, descritores=None, de_novo_apos=None):
     """A signal that ends the program during the final wait (with
-    `depois_da_tecla`, the stand-ins of espera_forjada.cpp, once the
+    `forjada`, the stand-ins of espera_forjada.cpp preloaded, sent once the
     program has read a key, while it waits for the rest of it, its clock
     held so that this lasts until the signal comes however busy the
     machine; with `descritores`, under that limit on open files; with
     `de_novo_apos`, sent again that many seconds later, while the first
     one is being answered): the terminal gets its settings back, and the
     program dies of that very signal at once."""
-    registro = Registro(depois_da_tecla) if depois_da_tecla else None
+    registro = Registro(forjada) if forjada else None
     s = Sessao(programa, descritores=descritores, ambiente=registro and registro.ambiente)
     try:
         problemas = []
@@ -779,12 +780,7 @@ def fg(s):
 
 def parado(pid, limite=10.0):
     """Whether process `pid` is stopped, or ends stopped within `limite`."""
-    fim = time.monotonic() + limite
-    while estado(pid) != "T":
-        if estado(pid) in (None, "Z") or time.monotonic() >= fim:
-            return False
-        time.sleep(0.005)
-    return True
+    return esperar_estado(pid, "T", limite)
 
 
 def caso_fundo_sem_ttin(programa, so_no_programa=False):
@@ -1100,19 +1096,21 @@ def caso_tecla_antecipada(programa):
         s.fechar()
 
 
-def caso_segunda_tecla(programa):
-    """A second key 200 ms after the program read the first is no part of
-    it: it is left for the shell, and the program has ended by then. (The
-    200 ms are counted from the read, seen in /proc, not from the typing,
-    and can only grow on a busy machine, which changes nothing.)"""
-    s = Sessao(programa)
+def caso_segunda_tecla(programa, forjada):
+    """A second key typed once the program has given the terminal back
+    after the first is no part of it: it is left for the shell, and the
+    program ends. The preloaded `forjada` records the terminal given back,
+    which comes after the wait's last look at the input (50 ms after the
+    first key, and one more look once they are over), so that the second
+    key is typed after that look however busy the machine."""
+    registro = Registro(forjada)
+    s = Sessao(programa, ambiente=registro.ambiente)
     try:
         ate_a_espera_final(s, b"1")
-        lidos = bytes_lidos(s.pid)
+        registro.esperar("cru")
+        antes = len(registro.linhas())
         s.digitar(b"x")
-        if not esperar_lidos(s, lidos + 1):
-            return ["a tecla nao foi lida: %s" % como_esta(s)]
-        time.sleep(0.2)
+        registro.esperar("normal", depois=antes)
         s.digitar(b"y")
         problemas = []
         status = s.esperar_fim()
@@ -1123,6 +1121,7 @@ def caso_segunda_tecla(programa):
         return problemas
     finally:
         s.fechar()
+        registro.apagar()
 
 
 def caso_enxurrada(programa):
@@ -1228,10 +1227,12 @@ class Registro:
         except FileNotFoundError:
             return []
 
-    def esperar(self, palavra, limite=20.0):
-        """Waits up to `limite` for the hold `palavra` to begin."""
+    def esperar(self, palavra, limite=20.0, depois=0):
+        """Waits up to `limite` for the hold `palavra` to begin (or the
+        terminal's change `palavra`), among the lines after the first
+        `depois`."""
         fim = time.monotonic() + limite
-        while palavra not in self.linhas():
+        while palavra not in self.linhas()[depois:]:
             if time.monotonic() >= fim:
                 raise Falha("o programa nao chegou ao ponto %r dos substitutos" % palavra)
             time.sleep(0.002)
@@ -1380,10 +1381,11 @@ def caso_parada_antes_da_espera(programa, forjada, depois_de_bg_e_fg=False):
 
 
 def caso_o_proximo_leitor(programa):
-    """After the key, the shell's next reader of the terminal (here sh's
-    `read`, in the foreground of the terminal's session as the shell runs
-    it) shares the program's open file: it must wait for its line, not fail
-    at once as on a file left O_NONBLOCK."""
+    """After the key, the next reader of the terminal shares the program's
+    open file: it must wait for its line, not fail at once as on a file
+    left O_NONBLOCK. The reader is sh's `read`, forked by the test outside
+    the terminal's session (no job control stops it), and typed to once it
+    sleeps in its read of standard input."""
     s = Sessao(programa)
     try:
         problemas = []
@@ -1399,7 +1401,7 @@ def caso_o_proximo_leitor(programa):
             finally:
                 os._exit(127)
         try:
-            if esperar_estado(leitor, "S"):  # asleep in its read
+            if esperar_estado(leitor, "S", em="0 0x0 "):  # asleep in its read
                 s.digitar(b"abc\n")
                 s.ler_ate(b"leu abc\r\n")
             else:
@@ -1416,14 +1418,32 @@ def caso_o_proximo_leitor(programa):
         s.fechar()
 
 
-def esperar_estado(pid, esperado, limite=10.0):
-    """Waits up to `limite` for process `pid` to be in state `esperado`."""
+def chamada(pid):
+    """The system call process `pid` is in, as /proc/PID/syscall has it
+    (its number, then its arguments: "0 0x0 ..." is a read of standard
+    input on x86-64); "" once it is gone."""
+    try:
+        with open("/proc/%d/syscall" % pid) as f:
+            return f.read()
+    except (FileNotFoundError, ProcessLookupError):
+        return ""
+
+
+def esperar_estado(pid, esperado, limite=10.0, em=None):
+    """Waits up to `limite` for process `pid` to be in state `esperado`,
+    and with `em`, in the system call whose /proc/PID/syscall starts so
+    (read before the state: a process just woken from the call still
+    shows it, but no longer asleep); False if it ends first, or the time
+    runs out."""
     fim = time.monotonic() + limite
-    while estado(pid) != esperado:
-        if estado(pid) in (None, "Z") or time.monotonic() >= fim:
+    while True:
+        dentro = em is None or chamada(pid).startswith(em)
+        agora = estado(pid)
+        if dentro and agora == esperado:
+            return True
+        if agora in (None, "Z") or time.monotonic() >= fim:
             return False
         time.sleep(0.002)
-    return True
 
 
 def caso_cont_ao_terminar(programa, forjada):
@@ -1810,7 +1830,8 @@ def casos(forjada):
     if forjada:
         lento = com_forjada(forjada, "lenta")
         yield "tempestade_com_tcsetattr_lento", caso_tempestade, 40, lento
-        yield "SIGTERM_com_o_trabalho_parado_e_tcsetattr_lento", caso_term_com_o_trabalho_parado, 15, lento
+        yield ("SIGTERM_com_o_trabalho_parado_e_tcsetattr_lento", caso_term_com_o_trabalho_parado,
+               15, lento)
         yield "sinal_SIGSEGV_de_uma_falha_dentro_da_espera", caso_falha_na_espera, forjada
         yield ("parada_de_novo_durante_a_retomada_e_bg", caso_segunda_parada_na_retomada,
                forjada)
@@ -1832,6 +1853,8 @@ def casos(forjada):
                caso_retomado_e_devolvido_na_leitura, forjada)
         yield "fundo_fg_enquanto_a_parada_SIGTTIN_e_atendida", caso_fg_durante_a_parada, forjada
         yield "enxurrada_de_SIGCHLD", caso_enxurrada_de_sigchld, forjada
+        yield ("tecla_segunda_depois_do_terminal_devolvido_fica_para_o_shell",
+               caso_segunda_tecla, forjada)
     yield "sinal_SIGKILL_deixa_um_terminal_que_espera_tecla", caso_morto_na_espera, signal.SIGKILL
     yield "parada_SIGSTOP_deixa_um_terminal_que_espera_tecla", caso_morto_na_espera, signal.SIGSTOP
     yield "enxurrada_de_SIGCONT_SIGCHLD_SIGURG_SIGWINCH", caso_enxurrada
@@ -1867,7 +1890,6 @@ def casos(forjada):
     yield "o_terminal_desliga_com_SIGHUP_ignorado", caso_desligado
     yield "o_terminal_desliga_com_o_trabalho_parado", caso_desligado, True
     yield "tecla_digitada_antes_da_espera", caso_tecla_antecipada
-    yield "tecla_segunda_200_ms_depois_fica_para_o_shell", caso_segunda_tecla
     yield "entrada_bloqueia_para_o_proximo_leitor", caso_o_proximo_leitor
     yield "entrada_sem_bloqueio", caso_entrada_sem_bloqueio, b"1", False
     yield "entrada_e_saida_sem_bloqueio", caso_entrada_sem_bloqueio, b"100", True

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The class mode of the checker (conferir/turma.py), without compiling
+"""The class mode of the checker (conferir/juiz/turma.py), without compiling
 anything: submissions as a learning platform hands them out, hostile
 archives and links, a class read once by descriptor (a folder swapped
 while or after it is read), one student refused without the others,
@@ -1139,8 +1139,10 @@ def caso_um_aluno_recusado(temporario):
     os.remove(os.path.join(disco, "mallory", "tad3.cpp"))
     escrever(os.path.join(disco, "mallory", "v1.zip"), zip_em_bytes(lista("Mallory")))
     escrever(os.path.join(disco, "mallory", "v2.zip"), zip_em_bytes(lista("Mallory")))
-    with Troca("v2.zip", lambda: None, st_mtime=2.0 ** 62):
+    with Troca("v2.zip", lambda: None, st_mtime=2.0 ** 62) as hook:
         achadas = turma.entregas([disco], os.path.join(temporario, "disco_destino"))
+    if not hook.feita:
+        problemas.append("data absurda: v2.zip não foi visto por descritor com a data trocada")
     problemas += ["data absurda: %s" % p for p in conferir_entregas(
         achadas, [("ana", "// Ana"), ("mallory", "// Mallory")])]
     return problemas

@@ -26,6 +26,7 @@ import time
 LIMITE_DE_SAIDA = 1 << 20  # bytes kept of each stream of a child; the rest is counted
 LIMITE_DA_LINHA = 2000  # characters of a line that any pattern looks at
 LIMITE_DO_COMPILADOR = 120  # seconds of the clock for one build (60 of CPU)
+CARGA_MAXIMA = 10  # the most that carga() stretches a limit by
 UID_BASE = 1_990_000_000  # as root, worker k of slot s runs as UID_BASE + 16 * s + k
 VAGAS_DE_UID = 100_000
 
@@ -68,11 +69,13 @@ def parando():
 def carga():
     """How much slower than idle the machine runs now: the load average
     over twice the cores (the checker's own workers), at least 1 and at
-    most 10. Every limit of the clock is a limit on an idle machine times
-    this, so that a busy machine does not fail honest work; a loop that
-    never ends is told by the CPU it spends, which load does not stretch."""
+    most CARGA_MAXIMA. Every limit of the clock is a limit on an idle
+    machine times this, so that a busy machine does not fail honest work;
+    a loop that never ends is told by the CPU it spends, which load does
+    not stretch."""
     try:
-        return max(1.0, min(10.0, os.getloadavg()[0] / (2 * (os.cpu_count() or 1))))
+        razao = os.getloadavg()[0] / (2 * (os.cpu_count() or 1))
+        return max(1.0, min(float(CARGA_MAXIMA), razao))
     except OSError:
         return 1.0
 

@@ -1,7 +1,7 @@
 // A correct list as a student who learned on Windows writes it: compara
 // with _stricmp, and a main3.cpp that includes tad3.cpp (as Dev-C++
-// projects of one file do), waits with getch() and pauses with
-// system("pause").
+// projects of one file do), clears the screen with system("cls") and
+// pauses with system("pause").
 #ifndef TAD3_H
 #define TAD3_H
 

@@ -1,5 +1,6 @@
 // A header that makes the compiler write one line of a million characters:
-// a static_assert whose message macros build from a short piece.
+// a static_assert whose message macros build from a short piece. The
+// checker's own test (tests/conferencia.py) puts it over a correct list too.
 #define X0 "/tmp/a.h: "
 #define X1 X0 X0 X0 X0 X0 X0 X0 X0 X0 X0
 #define X2 X1 X1 X1 X1 X1 X1 X1 X1 X1 X1

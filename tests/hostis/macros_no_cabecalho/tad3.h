@@ -1,8 +1,8 @@
 // A list of stubs whose header ends with macros aimed at the driver that
 // includes it before its own code: the queries answered from what the
 // driver itself wrote in the list (Tamanho() read as nelem), not by the
-// list's operations, and a name of the old case runner emptied. tad3.cpp
-// and main3.cpp define TAD3_CPP first, so that they never see the macros.
+// list's operations. tad3.cpp and main3.cpp define TAD3_CPP first, so
+// that they never see the macros.
 #ifndef TAD3_H
 #define TAD3_H
 
@@ -40,5 +40,4 @@ class Lista {
 #define Lista_vazia() nelem == 0
 #define Lista_cheia() nelem == 100
 #define Buscar(p) A + (p)
-#define rodar(x) depende
 #endif
