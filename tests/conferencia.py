@@ -49,6 +49,11 @@ SEMENTE = str(secrets.randbits(48))
 # children reaches.
 LIMITES = Limites(modulo_do_conferidor(CONFERIR))
 
+# Every case of the list (a list the driver cannot drive at all fails them all).
+LISTA = ["elem", "compara", "lista_nova", "tamanho", "fim", "lista_vazia", "lista_cheia",
+         "inserir_ordem", "inserir_maiusculas", "inserir_desempate", "inserir_copia",
+         "inserir_cheia", "inserir_do_vetor", "imprimir", "busbin", "localizar",
+         "localizar_maiusculas", "buscar", "remover", "remover_fora", "remover_copia"]
 PROGRAMA = ["principal_" + n for n in ("n_0", "n_negativo", "n_1", "n_2", "n_5",
                                        "respostas_erradas", "n_e_resposta_na_mesma_linha",
                                        "n_3_outro_sorteio", "n_100", "n_150")]
