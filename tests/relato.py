@@ -228,13 +228,13 @@ HEAP = (
     _pilha(("__asan_memcpy", "../../../../src/libsanitizer/asan/asan_interceptors_memintrinsics"
             ".cpp:22"),
            ("Lista::Inserir(elem*)", "/tmp/trabalho/tad3.cpp:31:12"),
-           ("Motor::aplicar(std::string const&)", "/tmp/trabalho/motor.cpp:268:5"),
-           ("main", "/tmp/trabalho/motor.cpp:340:3")) +
+           ("Motor::aplicar(std::string const&)", "/tmp/conferidor/motor.cpp:268:5"),
+           ("main", "/tmp/conferidor/motor.cpp:340:3")) +
     "\n\n0x60e0000000d6 is located 0 bytes to the right of 5054-byte region\n"
     "allocated by thread T0 here:\n" +
     _pilha(("operator new(unsigned long)", "../../../../src/libsanitizer/asan/"
             "asan_new_delete.cpp:95"),
-           ("Motor::nova()", "/tmp/trabalho/motor.cpp:118:20")) +
+           ("Motor::nova()", "/tmp/conferidor/motor.cpp:118:20")) +
     "\n\nSUMMARY: AddressSanitizer: heap-buffer-overflow /tmp/trabalho/tad3.cpp:31 in "
     "Lista::Inserir(elem*)\n")
 
@@ -243,6 +243,13 @@ NULO = ("==5==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000000 (p
         "==5==Hint: address points to the zero page.\n" +
         _pilha(("elem::compara(elem*)", "/tmp/trabalho/tad3.cpp:6:20"),
                ("Lista::Localizar(elem*)", "/tmp/trabalho/tad3.cpp:60:10")) + "\n")
+
+# A null pointer from Buscar read by the driver: no frame is the student's,
+# so no file is named (the driver's own is no place to look).
+NULO_NO_MOTOR = ("==6==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000000 (pc 0x55 "
+                 "bp 0x7f sp 0x7f T0)\n==6==Hint: address points to the zero page.\n" +
+                 _pilha(("Motor::aplicar(std::string const&)", "/tmp/conferidor/motor.cpp:251:9"),
+                        ("main", "/tmp/conferidor/motor.cpp:340:3")) + "\n")
 
 UBSAN = "tad3.cpp:22:50: runtime error: index 101 out of bounds for type 'elem [101]'\n"
 
@@ -262,6 +269,9 @@ QUEDAS = [
      "", ["além de um bloco do heap", "escrita de 50 bytes", "Lista::Inserir(elem*)",
           "tad3.cpp:31"], ["motor", "Motor", "memcpy"]),
     ("ponteiro_nulo", 1, NULO, "", ["ponteiro nulo", "elem::compara(elem*)"], []),
+    ("nulo_no_motor", 1, NULO_NO_MOTOR, "", ["ponteiro nulo"], ["motor", "Motor"]),
+    ("info_de_outro_tamanho", 2, "motor: elem::info tem 60 bytes, e não 50\n", "",
+     ["elem::info tem 60 bytes, e não 50"], ["código de saída"]),
     ("indefinido", 1, UBSAN, "", ["índice 101 fora do vetor", "tad3.cpp:22"], []),
     ("assert_com_o_que_escreveu", 134, ASSERT,
      "Fim: lista nova\n  esperado: -1\n", ["nelem >= 0", "int Lista::Fim() const", "tad3.cpp:13",
