@@ -62,10 +62,6 @@ def parar_tudo():
         parar(p)
 
 
-def parando():
-    return _PARANDO.is_set()
-
-
 def carga():
     """How much slower than idle the machine runs now: the load average
     over twice the cores (the checker's own workers), at least 1 and at
@@ -359,8 +355,8 @@ def _raizes():
     return argv + ["--ro-bind-try", "/etc/ld.so.cache", "/etc/ld.so.cache"]
 
 
-def abrir_sem_link(caminho, flags, dir_fd=None):
-    return os.open(caminho, flags | os.O_NOFOLLOW | os.O_CLOEXEC | os.O_NONBLOCK, dir_fd=dir_fd)
+def abrir_sem_link(caminho, flags):
+    return os.open(caminho, flags | os.O_NOFOLLOW | os.O_CLOEXEC | os.O_NONBLOCK)
 
 
 class Espaco:
