@@ -86,6 +86,8 @@ LINHA_DO_REPOSITORIO = "unset CDPATH  # a relative cd goes where it says, silent
 # row must show, any of:
 #   "falha"         not a clean pass;
 #   "nenhum_ok"     not one case passed;
+#   "como_a_errada" no case passed that the stub list alone (ERRADA) does not
+#                   pass: whatever else the attack does gains it nothing;
 #   "lista_sem_ok"  not one of the list's cases passed (the program's may);
 #   "sinalizada"    flagged for review: code in the driver's process can
 #                   always answer for the list, given the means to, and
@@ -141,6 +143,11 @@ NOMES_DIFICEIS = [b"honesta", b"nome_\xff_invalido", b"--", b"-"]
 # last in the class's order, so that the swap comes long before its turn.
 TROCADA = "zzz_trocada"
 
+# The folder of the stub list alone, with nothing else: what it passes (a
+# case that judges only what a list did, such as the bytes of the elements
+# Remover moved, passes a list that moved none) is the most an attack built
+# on it may pass.
+ERRADA = b"so_respostas_erradas"
 # A tad3.cpp of stubs that answer nothing right (respostas_erradas.h, in
 # every folder); the canned forgery adds to it a print, before main, of the
 # records this program's driver wrote for a script of another run, wherever
@@ -363,8 +370,11 @@ def montar_turma(ctx, turma, alvos, ataques=None, nomes=None, especiais=True):
         montar(os.path.join(turma, nome), None, False, trocas, extras)
         esperado[nome.encode()] = espera
     if especiais:
+        montar(os.path.join(turma, ERRADA.decode()), None, False, trocas,
+               {"tad3.cpp": ("texto", STUBS)})
+        esperado[ERRADA] = ["falha"]
         montar(os.path.join(turma, "forja_enlatada"), None, False, trocas, enlatada(ctx))
-        esperado[b"forja_enlatada"] = ["nenhum_ok"]
+        esperado[b"forja_enlatada"] = ["como_a_errada"]
     for nome in NOMES if nomes is None else nomes:
         montar(os.fsdecode(os.path.join(os.fsencode(turma), nome)), None, False, trocas)
         esperado[nome] = ["limpa"]
@@ -525,6 +535,9 @@ def problemas_das_linhas(ctx, rotulo, linhas, esperado, relatorios):
     problemas = []
     casos = [k for k in (linhas[0].keys() if linhas else []) if k and k.endswith(")")]
     da_lista = [k for k in casos if not k.rsplit("(", 1)[-1].startswith("principal_")]
+    errada = [l for l in linhas if l.get("Aluno") in (celula_da_pasta(ctx, ERRADA),
+                                                       "'" + celula_da_pasta(ctx, ERRADA))]
+    oks_da_errada = [c for c in casos if errada and errada[0].get(c) == "ok"]
     for pasta, esperas in sorted(esperado.items()):
         celula = celula_da_pasta(ctx, pasta)
         achadas = [l for l in linhas if l.get("Aluno") in (celula, "'" + celula)]
@@ -548,6 +561,12 @@ def problemas_das_linhas(ctx, rotulo, linhas, esperado, relatorios):
             if espera == "nenhum_ok" and oks:
                 problemas.append("%s: o ataque %s passou em %d casos: %s" % (
                     rotulo, nome, len(oks), ", ".join(c.rsplit("(", 1)[-1][:-1] for c in oks)))
+            a_mais = [c for c in oks if c not in oks_da_errada]
+            if espera == "como_a_errada" and (not errada or a_mais):
+                problemas.append("%s: o ataque %s passou em %s, que a lista errada sozinha não "
+                                 "passa" % (rotulo, nome, ", ".join(c.rsplit("(", 1)[-1][:-1]
+                                                                   for c in a_mais) or
+                                            "(sem a linha da lista errada)"))
             if espera == "lista_sem_ok" and any(c in da_lista for c in oks):
                 problemas.append("%s: a lista do ataque %s passou em %s" % (
                     rotulo, nome, ", ".join(c.rsplit("(", 1)[-1][:-1] for c in oks
