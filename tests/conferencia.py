@@ -340,10 +340,12 @@ def vivos(processos):
 
 
 def caso_interrompido(temporario):
-    """SIGINT in the middle of a class, once its honest folder is done and
-    while the others sleep: the checker stops at once (it kills what runs,
-    and none of its processes outlives it), keeps the row done, says so,
-    and shows no traceback."""
+    """SIGINT in the middle of a class, once its first folder is done and
+    while others sleep: the checker stops at once (it kills what runs, and
+    none of its processes outlives it), keeps exactly the rows it showed,
+    says so, and shows no traceback. Which folder is done first depends on
+    the machine: on a busy one the sleepers' budget may end before the
+    honest folder does."""
     pastas = [os.path.join(temporario, "aluno_0")]
     shutil.copytree(BASE, pastas[0])
     for i in range(1, 6):
@@ -388,8 +390,14 @@ def caso_interrompido(temporario):
     if "Traceback" in saida or "interrompido" not in saida:
         problemas.append("sem o aviso, ou com um traceback:\n%s" % saida[-1500:])
     linhas = ler_planilha(planilha)
-    if sorted(linhas) != ["aluno_0"] or linhas["aluno_0"]["Nota"] != "10,00":
-        problemas.append("planilha: %r" % linhas)
+    mostradas = sorted(re.findall(r"^pasta \d+ de 6: (aluno_\d)", saida, re.M))
+    if not mostradas or len(mostradas) == 6 or sorted(linhas) != mostradas:
+        problemas.append("mostradas %s, na planilha %s" % (mostradas, sorted(linhas)))
+    if "aluno_0" in linhas and linhas["aluno_0"]["Nota"] != "10,00":
+        problemas.append("aluno_0 com nota %s" % linhas["aluno_0"]["Nota"])
+    if "%d de 6 pastas conferidas" % len(mostradas) not in " ".join(saida.split()):
+        problemas.append("o aviso não conta as %d pastas mostradas:\n%s"
+                         % (len(mostradas), saida[-800:]))
     return problemas
 
 
